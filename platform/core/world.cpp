@@ -1,0 +1,312 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace vr {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : previous_(g_current) {
+    g_current = this;
+    objects_.reserve(1024);
+    components_.reserve(2048);
+}
+
+World::~World() {
+
+    for (auto& s : systems_) s->OnWorldClearing();
+    // Run the hooks of everything still alive, then free it all.
+    std::vector<GameObject*> roots = Roots();
+    for (GameObject* r : roots) DestroyNow(r);
+    FlushDestroyed();
+    routines_.Clear();
+    objects_.clear();
+    systems_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() { return g_current; }
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    GameObject* go = objects_.back().get();
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+    }
+    if (loadBatch_ > 0) batchObjects_.push_back(go);
+    return go;
+}
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+}
+
+void World::QueueStart(Component* c) {
+    if (c->startQueued_ || c->started_) return;
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
+}
+
+void World::BeginLoadBatch() { ++loadBatch_; }
+
+void World::EndLoadBatch() {
+    if (loadBatch_ == 0 || --loadBatch_ > 0) return;
+    std::vector<GameObject*> batch;
+    batch.swap(batchObjects_);
+    // Cached activity was computed while hooks were held back; refresh it, then wake in creation order.
+    for (GameObject* go : batch) {
+        Transform* p = go->transform_.parent();
+        go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    }
+    for (GameObject* go : batch) {
+        if (go->destroyQueued_ || !go->activeInHierarchy_) continue;
+        go->FireActivation(true);
+    }
+    if (!inFrame_ && loadBatch_ == 0) FlushDestroyed();
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+        destroyObjects_.push_back(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c->destroyQueued_) return;
+        c->destroyQueued_ = true;
+        destroyComponents_.push_back(c);
+    }
+    // Always deferred: the caller may be a hook of the very object being destroyed.
+}
+
+void World::Destroy(Object* obj, float delay) {
+    if (!obj) return;
+    if (delay <= 0) {
+        Destroy(obj);
+        return;
+    }
+    RefBase ref(obj, obj->LifeHandle());
+    // Owned by no component: the call lives as long as the world.
+    scheduler_.Schedule(nullptr, "__destroy", time.time + delay, -1.0f, [this, ref] {
+        if (ref) Destroy(ref.GetObject());
+    });
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    DestroyNow(obj);
+    FlushDestroyed();
+}
+
+void World::ReleaseComponent(Component* c) {
+    for (auto& s : systems_) s->OnComponentDestroyed(c);
+    scheduler_.CancelAll(c);
+    routines_.StopAll(c);
+    c->MarkDead();
+    componentsDirty_ = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c->IsAlive()) return;
+    GameObject* go = c->owner_;
+    if (c->enabledFired_) {
+        c->enabledFired_ = false;
+        c->OnDisable();
+    }
+    if (c->awakened_) c->OnDestroy();
+    ReleaseComponent(c);
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> keep = std::move(*it);
+        list.erase(it);
+        components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+        pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    }
+}
+
+void World::DestroyNow(GameObject* obj) {
+    if (!obj->IsAlive()) return;
+    obj->destroyQueued_ = true;
+    // Children first go down with their parent; hooks see the object still in place.
+    auto kids = obj->transform_.children();
+    for (auto& c : obj->components_) {
+        if (!c->IsAlive()) continue;
+        if (c->enabledFired_) {
+            c->enabledFired_ = false;
+            c->OnDisable();
+        }
+    }
+    for (Transform* k : kids) DestroyNow(k->gameObject());
+    for (auto& c : obj->components_) {
+        if (!c->IsAlive()) continue;
+        if (c->awakened_) c->OnDestroy();
+        ReleaseComponent(c.get());
+    }
+    obj->transform_.DetachFromParent();
+    for (Transform* k : obj->transform_.children_) k->parent_ = nullptr;
+    obj->transform_.children_.clear();
+    obj->MarkDead();
+}
+
+void World::FlushDestroyed() {
+    // Destroy hooks may destroy more; loop until quiet.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        for (Component* c : comps) DestroyComponentNow(c);
+        std::vector<GameObject*> objs;
+        objs.swap(destroyObjects_);
+        for (GameObject* o : objs) DestroyNow(o);
+    }
+    bool anyDead = false;
+    for (auto& o : objects_)
+        if (!o->IsAlive()) {
+            anyDead = true;
+            break;
+        }
+    if (anyDead) {
+        if (componentsDirty_) {
+            components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                             [](Component* c) { return !c->IsAlive(); }),
+                              components_.end());
+            pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                               [](Component* c) { return !c->IsAlive(); }),
+                                pendingStart_.end());
+            componentsDirty_ = false;
+        }
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
+                       objects_.end());
+    }
+}
+
+GameObject* World::Find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        size_t slash = nameOrPath.find('/');
+        std::string head = nameOrPath.substr(0, slash);
+        for (auto& o : objects_) {
+            if (o->destroyQueued_ || o->transform_.parent() || o->name != head) continue;
+            if (Transform* t = o->transform_.Find(nameOrPath.substr(slash + 1)))
+                if (t->gameObject()->activeInHierarchy()) return t->gameObject();
+        }
+        return nullptr;
+    }
+    for (auto& o : objects_)
+        if (!o->destroyQueued_ && o->activeInHierarchy() && o->name == nameOrPath) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyQueued_ && o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyQueued_ && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->transform_.parent()) out.push_back(o.get());
+    return out;
+}
+
+void World::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+        if (!c->IsAlive() || c->started_) continue;
+        c->startQueued_ = false;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when it is next enabled
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::Step() {
+    inFrame_ = true;
+    GameTime& t = time;
+    t.frameCount++;
+    t.unscaledDeltaTime = static_cast<float>(t.frameStep);
+    t.deltaTime = static_cast<float>(t.frameStep * t.timeScale);
+    t.unscaledTime += t.frameStep;
+    t.time += t.deltaTime;
+
+    RunStarts();
+
+    t.fixedAccumulator += t.deltaTime;
+    const double fixed = t.fixedDeltaTime > 0 ? t.fixedDeltaTime : 0.02;
+    int guard = 0;
+    while (t.fixedAccumulator + 1e-9 >= fixed && guard++ < 64) {
+        t.fixedAccumulator -= fixed;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->IsAlive() && !c->destroyQueued_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (auto& s : systems_) s->FixedStep(*this, static_cast<float>(fixed));
+    }
+
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsAlive() && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Update();
+    }
+    scheduler_.RunDue(t.time);
+    routines_.Tick(t);
+    for (auto& s : systems_) s->Update(*this, t.deltaTime);
+    n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->IsAlive() && !c->destroyQueued_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    for (auto& s : systems_) s->LateUpdate(*this, t.deltaTime);
+
+    FlushDestroyed();
+    inFrame_ = false;
+    if (!endOfFrame_.empty()) {
+        std::vector<std::function<void()>> work;
+        work.swap(endOfFrame_);
+        for (auto& fn : work) fn();
+        FlushDestroyed();
+    }
+}
+
+void World::Advance(double seconds) {
+    int64_t frames = static_cast<int64_t>(std::llround(seconds / time.frameStep));
+    AdvanceFrames(frames);
+}
+
+void World::AdvanceFrames(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) Step();
+}
+
+void World::ClearScene() {
+    bool wasInFrame = inFrame_;
+    inFrame_ = true;
+    for (GameObject* r : Roots())
+        if (!r->dontDestroyOnLoad) DestroyNow(r);
+    inFrame_ = wasInFrame;
+    FlushDestroyed();
+}
+
+void Destroy(Object* obj) {
+    if (World* w = World::Current()) w->Destroy(obj);
+}
+void Destroy(Object* obj, float delay) {
+    if (World* w = World::Current()) w->Destroy(obj, delay);
+}
+
+}  // namespace vr

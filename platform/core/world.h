@@ -1,0 +1,128 @@
+#pragma once
+// Owns every object of the running game and steps it frame by frame on one clock.
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/routine_runner.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/system.h"
+#include "platform/core/time.h"
+
+namespace vr {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The most recently created world still alive (for static look-ups such as Find).
+    static World* Current();
+
+    GameTime time;
+    Random random{1};
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    void Destroy(Object* obj);                  // at the end of the frame
+    void FlushDestroyed();                      // runs pending destructions now (safe points only)
+    void Destroy(Object* obj, float delay);     // after `delay` game seconds
+    void DestroyImmediate(GameObject* obj);
+    GameObject* Find(const std::string& nameOrPath) const;  // active objects only
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    std::vector<GameObject*> Roots() const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->destroyQueued_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* c = o->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->destroyQueued_ || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (T* c : o->GetComponents<T>()) out.push_back(c);
+        }
+        return out;
+    }
+
+    // While a load batch is open, new components are not woken; closing it wakes them in creation order.
+    void BeginLoadBatch();
+    void EndLoadBatch();
+    bool InLoadBatch() const { return loadBatch_ > 0; }
+
+    // Systems.
+    template <class S, class... A>
+    S* AddSystem(A&&... args) {
+        auto s = std::make_unique<S>(std::forward<A>(args)...);
+        S* raw = s.get();
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routines() { return routines_; }
+
+    // One logic frame of `frameStep` real seconds.
+    void Step();
+    // Runs whole frames until `seconds` of real time have passed (rounded to the nearest frame).
+    void Advance(double seconds);
+    void AdvanceFrames(int64_t frames);
+
+    // Work to do once the current frame is over (scene loads).
+    void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+    // Destroys every object not marked to survive loads, running their hooks.
+    void ClearScene();
+
+    // Internal: component bookkeeping used by GameObject.
+    void RegisterComponent(Component* c);
+    void QueueStart(Component* c);
+    bool inFrame() const { return inFrame_; }
+
+private:
+    friend class GameObject;
+    void RunStarts();
+    void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
+    void ReleaseComponent(Component* c);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<GameObject*> batchObjects_;
+    std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::unique_ptr<System>> systems_;
+    Scheduler scheduler_;
+    RoutineRunner routines_;
+    int loadBatch_ = 0;
+    bool inFrame_ = false;
+    bool componentsDirty_ = false;
+    World* previous_ = nullptr;
+};
+
+// Shorthand for the current world's operations, for code that has no component at hand.
+void Destroy(Object* obj);
+void Destroy(Object* obj, float delay);
+
+}  // namespace vr
