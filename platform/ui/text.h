@@ -3,11 +3,16 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 
 namespace vr {
 
 enum class TextAlign { Left, Center, Right };
+template <>
+struct EnumNames<TextAlign> {
+    static constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
+};
 
 class Text : public Component {
 public:
