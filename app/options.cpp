@@ -1,0 +1,173 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <type_traits>
+
+namespace vr::app {
+namespace {
+
+// Applies a value (empty for flags) to the options; returns an error text or "".
+using Apply = std::function<std::string(Options&, std::string_view)>;
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty: a flag that takes no value
+    std::string_view help;
+    Apply apply;
+};
+
+OptionSpec Flag(std::string_view name, std::string_view help, bool Options::*field) {
+    return {name, {}, help, [field](Options& o, std::string_view) {
+                o.*field = true;
+                return std::string();
+            }};
+}
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+OptionSpec Seconds(std::string_view name, std::string_view valueName, std::string_view help,
+                   std::optional<double> Options::*field) {
+    return {name, valueName, help, [field](Options& o, std::string_view v) {
+                double s = 0;
+                if (!ParseWhole(v, s) || !std::isfinite(s)) return std::string("expects a number of seconds");
+                if (s < 0) return std::string("must not be negative");
+                o.*field = s;
+                return std::string();
+            }};
+}
+
+template <class T>
+OptionSpec Count(std::string_view name, std::string_view valueName, std::string_view help, T Options::*field) {
+    return {name, valueName, help, [field](Options& o, std::string_view v) {
+                T n{};
+                // from_chars on an unsigned type rejects a minus sign, so "-1" is malformed, not wrapped.
+                bool bad = !ParseWhole(v, n);
+                if constexpr (std::is_signed_v<T>) bad = bad || n < 0;
+                if (bad) return std::string("expects a whole number of zero or more");
+                o.*field = n;
+                return std::string();
+            }};
+}
+
+OptionSpec Text(std::string_view name, std::string_view valueName, std::string_view help,
+                std::string Options::*field) {
+    return {name, valueName, help, [field](Options& o, std::string_view v) {
+                if (v.empty()) return std::string("expects a non-empty value");
+                o.*field = std::string(v);
+                return std::string();
+            }};
+}
+
+OptionSpec Level(std::string_view name, std::string_view help, LogLevel Options::*field) {
+    return {name, "info|warning|error|off", help, [field](Options& o, std::string_view v) {
+                if (!Log::ParseLevel(v, o.*field)) return std::string("expects one of info, warning, error, off");
+                return std::string();
+            }};
+}
+
+// Adding an option is one line here (and a field in Options).
+const std::vector<OptionSpec>& Table() {
+    static const std::vector<OptionSpec> table = {
+        Flag("--help", "show this help and exit", &Options::help),
+        Flag("--version", "print the version and exit", &Options::version),
+        Flag("--headless", "run without a window or audio device", &Options::headless),
+        Seconds("--seconds", "S", "simulate S seconds of game time, then quit", &Options::seconds),
+        Count("--scene", "N", "start at the scene with build index N (default 0)", &Options::scene),
+        Count("--seed", "N", "seed of the game's random generator (default 1)", &Options::seed),
+        Text("--data-dir", "DIR", "where the preference file lives (default $XDG_DATA_HOME/velvet-rope)",
+             &Options::dataDir),
+        Level("--log-level", "print log lines at this level and above (default info)", &Options::logLevel),
+    };
+    return table;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const auto& spec : Table())
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+std::string Fail(std::string_view what) { return "velvetrope: " + std::string(what) + " (try --help)"; }
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string_view>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg.substr(0, 2) != "--" || arg.size() == 2) {
+            result.error = Fail("unexpected argument " + Quoted(arg));
+            return result;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) {
+            result.error = Fail("unknown option " + Quoted(name));
+            return result;
+        }
+        if (spec->valueName.empty()) {
+            if (value) {
+                result.error = Fail("option " + Quoted(name) + " takes no value");
+                return result;
+            }
+        } else if (!value) {
+            // A following "--x" is the next option, not this one's value; "-1" is a (bad) value.
+            if (i + 1 >= args.size() || args[i + 1].substr(0, 2) == "--") {
+                result.error = Fail("option " + Quoted(name) + " needs a value " + std::string(spec->valueName));
+                return result;
+            }
+            value = args[++i];
+        }
+        std::string problem = spec->apply(result.options, value.value_or(std::string_view()));
+        if (!problem.empty()) {
+            result.error = Fail("option " + Quoted(name) + " " + problem + ", got " + Quoted(*value));
+            return result;
+        }
+    }
+    return result;
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseOptions(args);
+}
+
+std::string UsageText() {
+    std::ostringstream os;
+    os << "Usage: velvetrope [options]\n"
+          "Velvet Rope: you guard the door of a night club.\n\n"
+          "Options:\n";
+    for (const auto& spec : Table()) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        if (left.size() < 38) left.resize(38, ' ');
+        else left += "  ";
+        os << left << spec.help << "\n";
+    }
+    return os.str();
+}
+
+std::string DefaultDataDir(const char* xdgDataHome, const char* home) {
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/velvet-rope";
+    if (home && home[0]) return std::string(home) + "/.local/share/velvet-rope";
+    return {};
+}
+
+}  // namespace vr::app

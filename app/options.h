@@ -1,0 +1,40 @@
+#pragma once
+// The executable's command line: one table of options, parsed into Options or a one-line error.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace vr::app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<double> seconds;  // game seconds to simulate before quitting; unset: run until quit
+    int scene = 0;                  // build index of the first scene
+    uint64_t seed = 1;
+    std::string dataDir;            // empty: the default (see DefaultDataDir)
+    LogLevel logLevel = LogLevel::Info;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line, empty when the arguments were good
+    bool ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name. Accepts "--name value" and "--name=value"; the last repeat wins.
+ParseResult ParseOptions(const std::vector<std::string_view>& args);
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+// The --help text, generated from the option table.
+std::string UsageText();
+
+// $XDG_DATA_HOME/velvet-rope, else $HOME/.local/share/velvet-rope; either argument may be null or empty.
+std::string DefaultDataDir(const char* xdgDataHome, const char* home);
+
+}  // namespace vr::app

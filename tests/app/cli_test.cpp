@@ -1,0 +1,128 @@
+// Runs the real executable, as a player or a script would.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("VR_BINARY");
+        ASSERT_NE(bin, nullptr) << "VR_BINARY must name the velvetrope executable";
+        binary_ = bin;
+        char pattern[] = "/tmp/vr-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    RunResult Run(std::vector<std::string> args) {
+        RunResult result;
+        const std::string outPath = (dir_ / "stdout").string(), errPath = (dir_ / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        args.insert(args.begin(), binary_);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "could not start " << binary_;
+            return result;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadAll(outPath);
+        result.err = ReadAll(errPath);
+        return result;
+    }
+
+    std::string DataDir() const { return (dir_ / "data").string(); }
+
+    std::string binary_;
+    fs::path dir_;
+};
+
+TEST_F(Cli, HeadlessRunSimulatesTheAskedGameTimeAndExitsCleanly) {
+    RunResult r = Run({"--headless", "--seconds", "5", "--data-dir", DataDir(), "--log-level", "warning"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ran 300 frames, 5.00 s of game time\n");
+}
+
+TEST_F(Cli, ZeroSecondsRunsNoFrames) {
+    RunResult r = Run({"--headless", "--seconds=0", "--data-dir", DataDir()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ran 0 frames, 0.00 s of game time\n");
+}
+
+TEST_F(Cli, WithoutHeadlessSaysInOneLineThatItRunsHeadless) {
+    RunResult r = Run({"--seconds", "0.5", "--data-dir", DataDir(), "--log-level", "off"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "velvetrope: no window in this build yet; running headless\n");
+    EXPECT_EQ(r.out, "ran 30 frames, 0.50 s of game time\n");
+}
+
+TEST_F(Cli, BadArgumentsExitWithCodeTwoAndOneLineOnStderr) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless", "--seconds", "-1"},
+        {"--headless", "--seconds"},
+        {"--log-level", "loud"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        RunResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("velvetrope: ", 0), 0u) << r.err;
+    }
+    EXPECT_EQ(Run({"--bogus"}).err, "velvetrope: unknown option '--bogus' (try --help)\n");
+}
+
+TEST_F(Cli, HelpAndVersionPrintToStdoutAndExitZero) {
+    RunResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--seconds S"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    RunResult version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "velvetrope " VR_VERSION "\n");
+}
+
+}  // namespace
