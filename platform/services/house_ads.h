@@ -1,0 +1,57 @@
+#pragma once
+// Our own ads: a banner strip, a full-screen interstitial with a close countdown, and a
+// rewarded "video" that pays after it has run. Paced and capped so the game stays playable.
+#include <functional>
+#include <string>
+
+#include "platform/services/ad_service.h"
+
+namespace vr {
+
+struct HouseAdsSettings {
+    double interstitialSeconds = 4.0;     // shown this long, closable after closeAfter
+    double closeAfter = 1.5;
+    double minInterstitialGap = 45.0;     // real seconds between two interstitials
+    int maxInterstitialsPerSession = 12;
+    double rewardedSeconds = 5.0;
+};
+
+class HouseAds : public AdBackend {
+public:
+    explicit HouseAds(HouseAdsSettings s = {}) : settings_(s) {}
+
+    void ShowBanner() override { bannerVisible_ = true; }
+    void ShowSecondBanner() override { secondBannerVisible_ = true; }
+    void ShowInterstitial() override;
+    void ShowRewardedVideo(std::function<void()> onReward) override;
+    void Tick(double realSeconds) override;
+
+    // What the overlay draws.
+    enum class Overlay { None, Interstitial, RewardedVideo };
+    Overlay overlay() const { return overlay_; }
+    double overlayRemaining() const { return remaining_; }
+    bool CanClose() const;
+    void Close();  // the player closes the overlay (a rewarded video closed early pays nothing)
+    bool bannerVisible() const { return bannerVisible_; }
+    bool secondBannerVisible() const { return secondBannerVisible_; }
+    int interstitialsShown() const { return shown_; }
+    int skippedByPacing() const { return skipped_; }
+    const std::string& currentMessage() const { return message_; }
+
+private:
+    HouseAdsSettings settings_;
+    Overlay overlay_ = Overlay::None;
+    double remaining_ = 0;
+    double elapsed_ = 0;
+    double clock_ = 0;
+    double lastInterstitial_ = -1e9;
+    int shown_ = 0;
+    int skipped_ = 0;
+    int messageIndex_ = 0;
+    bool bannerVisible_ = false;
+    bool secondBannerVisible_ = false;
+    std::function<void()> reward_;
+    std::string message_;
+};
+
+}  // namespace vr

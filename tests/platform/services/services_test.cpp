@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/services/ad_service.h"
+#include "platform/services/cutscene_player.h"
+#include "platform/services/house_ads.h"
+#include "platform/services/network.h"
+#include "platform/services/url_opener.h"
+
+using namespace vr;
+
+TEST(AdServiceTest, PresentWhileItsObjectLivesAndRewardsOnlyLiveCallers) {
+    World w;
+    GameObject* go = w.CreateObject("Mediation");
+    auto* ads = go->AddComponent<AdService>();
+    auto backend = std::make_unique<RecordingAdBackend>();
+    RecordingAdBackend* rec = backend.get();
+    ads->SetBackend(std::move(backend));
+    EXPECT_TRUE(AdService::instance);
+
+    int rewards = 0;
+    ads->ShowInterstitial();
+    ads->ShowRewardedVideo([&] { ++rewards; });
+    EXPECT_EQ(ads->Count(AdKind::Interstitial), 1);
+    EXPECT_EQ(rec->shown.size(), 2u);
+    EXPECT_TRUE(rec->GrantReward());
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(rec->GrantReward()) << "one reward per video";
+
+    w.Destroy(go);
+    w.Step();
+    EXPECT_FALSE(AdService::instance);
+}
+
+TEST(HouseAdsTest, InterstitialPacingAndRewardedVideo) {
+    HouseAdsSettings s;
+    s.minInterstitialGap = 30;
+    s.interstitialSeconds = 3;
+    s.rewardedSeconds = 5;
+    HouseAds ads(s);
+    ads.ShowInterstitial();
+    EXPECT_EQ(ads.overlay(), HouseAds::Overlay::Interstitial);
+    EXPECT_FALSE(ads.CanClose());
+    ads.Tick(2);
+    EXPECT_TRUE(ads.CanClose());
+    ads.Close();
+    EXPECT_EQ(ads.overlay(), HouseAds::Overlay::None);
+
+    ads.Tick(10);
+    ads.ShowInterstitial();  // 12 s after the first: too soon
+    EXPECT_EQ(ads.overlay(), HouseAds::Overlay::None);
+    EXPECT_EQ(ads.skippedByPacing(), 1);
+    ads.Tick(20);
+    ads.ShowInterstitial();
+    EXPECT_EQ(ads.interstitialsShown(), 2);
+    ads.Tick(3.1);
+    EXPECT_EQ(ads.overlay(), HouseAds::Overlay::None) << "an interstitial closes on its own";
+
+    int paid = 0;
+    ads.ShowRewardedVideo([&] { ++paid; });
+    ads.Tick(4.9);
+    EXPECT_EQ(paid, 0);
+    ads.Tick(0.2);
+    EXPECT_EQ(paid, 1);
+
+    ads.ShowRewardedVideo([&] { ++paid; });
+    ads.Close();  // closed early: no reward
+    ads.Tick(10);
+    EXPECT_EQ(paid, 1);
+}
+
+TEST(NetworkTest, OverrideWins) {
+    Network::SetOverride(false);
+    EXPECT_FALSE(Network::IsReachable());
+    Network::SetOverride(true);
+    EXPECT_TRUE(Network::IsReachable());
+    Network::SetOverride(std::nullopt);
+    EXPECT_EQ(Network::IsReachable(), Network::SystemHasDefaultRoute());
+}
+
+TEST(UrlOpenerTest, OnlyPlainHttpsLinksReachTheLauncherAsOneArgument) {
+    std::vector<std::vector<std::string>> started;
+    UrlOpener::SetLauncher([&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    });
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/game?id=1&x=2", true},
+        {"http://example.org", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\";rm -rf ~", false},
+        {"https://example.org/$(id)", true},  // harmless: no shell ever sees it
+        {"-https://example.org", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const Case& c : cases) {
+        started.clear();
+        EXPECT_EQ(UrlOpener::Open(c.url), c.opened) << c.url;
+        if (c.opened) {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", c.url}));
+        } else {
+            EXPECT_TRUE(started.empty()) << c.url;
+        }
+    }
+    UrlOpener::SetLauncher(nullptr);
+}
+
+TEST(CutscenePlayerTest, MovesTargetAndReportsStopOnceWhetherRunOutOrStopped) {
+    World w;
+    GameObject* cam = w.CreateObject("Camera");
+    auto* cs = w.CreateObject("Cutscene")->AddComponent<CutscenePlayer>();
+    cs->target = Ref<GameObject>(cam);
+    cs->keys = {{0, {0, 0, 0}, {0, 0, 0}}, {2, {10, 0, 0}, {0, 90, 0}}};
+    int stops = 0;
+    cs->stopped.push_back([&](CutscenePlayer* p) {
+        EXPECT_EQ(p, cs);
+        ++stops;
+    });
+    cs->Play();
+    w.Advance(1.0);
+    EXPECT_NEAR(cam->transform().position().x, 5.0f, 0.3f);
+    EXPECT_TRUE(cs->isPlaying());
+    w.Advance(0.95);
+    EXPECT_EQ(stops, 0);
+    w.Advance(0.1);
+    EXPECT_EQ(stops, 1);
+    EXPECT_NEAR(cam->transform().position().x, 10.0f, 1e-4f);
+    cs->Stop();
+    EXPECT_EQ(stops, 1) << "stopping a stopped player reports nothing";
+
+    cs->Play();
+    w.Advance(0.5);
+    cs->Stop();
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(cs->isPlaying());
+}
