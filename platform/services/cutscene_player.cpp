@@ -18,6 +18,7 @@ float CutscenePlayer::Duration() const {
 void CutscenePlayer::Play() {
     playing_ = true;
     time_ = 0;
+    ApplyActivations(-1.0f, 0.0f);
     Apply();
 }
 
@@ -32,7 +33,9 @@ void CutscenePlayer::Stop() {
 
 void CutscenePlayer::Update() {
     if (!playing_) return;
+    float before = time_;
     time_ += world().time.deltaTime;
+    ApplyActivations(before, time_);
     Apply();
     if (time_ >= Duration()) Stop();
 }
@@ -59,6 +62,11 @@ void CutscenePlayer::Apply() {
     }
     t.SetPosition(keys.back().position);
     t.SetRotation(Euler(keys.back().rotation));
+}
+
+void CutscenePlayer::ApplyActivations(float from, float to) {
+    for (auto& a : activations)
+        if (a.time > from && a.time <= to && a.target) a.target->SetActive(a.active);
 }
 
 std::string CutscenePlayer::CurrentCaption() const {

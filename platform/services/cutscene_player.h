@@ -35,11 +35,25 @@ struct CutsceneCaption {
     }
 };
 
+// Switches an object on or off when the sequence reaches `time`.
+struct CutsceneActivation {
+    float time = 0;
+    Ref<GameObject> target;
+    bool active = true;
+    template <class V>
+    static void Fields(V& v, CutsceneActivation& a) {
+        v("time", a.time);
+        v("target", a.target);
+        v("active", a.active);
+    }
+};
+
 class CutscenePlayer : public Component {
 public:
     Ref<GameObject> target;  // the object moved along the keys (usually the cutscene's camera)
     std::vector<CutsceneKey> keys;
     std::vector<CutsceneCaption> captions;
+    std::vector<CutsceneActivation> activations;
     float duration = 0;      // 0: the last key's time
     bool playOnAwake = false;
 
@@ -62,6 +76,7 @@ public:
         v("target", c.target);
         v("keys", c.keys);
         v("captions", c.captions);
+        v("activations", c.activations);
         v("duration", c.duration);
         v("playOnAwake", c.playOnAwake);
     }
@@ -73,6 +88,7 @@ public:
 
 private:
     void Apply();
+    void ApplyActivations(float from, float to);
     bool playing_ = false;
     float time_ = 0;
 };

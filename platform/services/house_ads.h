@@ -11,7 +11,7 @@ namespace vr {
 struct HouseAdsSettings {
     double interstitialSeconds = 4.0;     // shown this long, closable after closeAfter
     double closeAfter = 1.5;
-    double minInterstitialGap = 45.0;     // real seconds between two interstitials
+    double minInterstitialGap = 30.0;     // real seconds between two interstitials
     int maxInterstitialsPerSession = 12;
     double rewardedSeconds = 5.0;
 };

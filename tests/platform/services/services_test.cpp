@@ -119,13 +119,23 @@ TEST(CutscenePlayerTest, MovesTargetAndReportsStopOnceWhetherRunOutOrStopped) {
     auto* cs = w.CreateObject("Cutscene")->AddComponent<CutscenePlayer>();
     cs->target = Ref<GameObject>(cam);
     cs->keys = {{0, {0, 0, 0}, {0, 0, 0}}, {2, {10, 0, 0}, {0, 90, 0}}};
+    GameObject* sign = w.CreateObject("Sign");
+    sign->SetActive(false);
+    CutsceneActivation on;
+    on.time = 0.5f;
+    on.target = Ref<GameObject>(sign);
+    cs->activations.push_back(on);
     int stops = 0;
     cs->stopped.push_back([&](CutscenePlayer* p) {
         EXPECT_EQ(p, cs);
         ++stops;
     });
     cs->Play();
-    w.Advance(1.0);
+    w.Advance(0.45);
+    EXPECT_FALSE(sign->activeSelf());
+    w.Advance(0.1);
+    EXPECT_TRUE(sign->activeSelf());
+    w.Advance(0.45);
     EXPECT_NEAR(cam->transform().position().x, 5.0f, 0.3f);
     EXPECT_TRUE(cs->isPlaying());
     w.Advance(0.95);
