@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test (Release in build/), then again under
+# AddressSanitizer + UBSan (Debug in build-asan/). Fails on any failure or sanitizer report.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+vr_install_packages || exit 1
+
+total_passed=0
+total_failed=0
+status=0
+
+# run_suite NAME DIR CMAKE_OPTIONS...: build DIR and run its tests; adds to the totals.
+run_suite() {
+    local name="$1" dir="$2"
+    shift 2
+    local start=$SECONDS
+    echo "== $name: building in ${dir#"$VR_ROOT"/} (logs in ${dir#"$VR_ROOT"/}/*.log)"
+    if ! VR_KEEP_GOING=1 vr_build "$dir" "$@"; then
+        status=1
+        echo "== $name: the build failed; running the tests that did build"
+    fi
+    local log="$dir/ctest.log"
+    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$(nproc)") >"$log" 2>&1
+    local rc=$?
+    # "100% tests passed, 0 tests failed out of 42"
+    local summary passed=0 failed=0
+    summary="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
+    if [ -n "$summary" ]; then
+        failed="$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")"
+        passed=$(($(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary") - failed))
+    elif [ $rc -ne 0 ]; then
+        failed=1  # ctest itself failed without a summary
+    fi
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failed))
+    if [ $rc -ne 0 ] || [ "$failed" -ne 0 ]; then
+        status=1
+        echo "== $name: FAILED ($passed passed, $failed failed, $((SECONDS - start)) s); the end of ${log#"$VR_ROOT"/}:"
+        tail -n 60 "$log"
+        echo
+        grep -A 100 'The following tests FAILED' "$log" | head -n 40
+    else
+        echo "== $name: $passed passed ($((SECONDS - start)) s)"
+    fi
+}
+
+run_suite "Release" "$VR_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DVR_TESTS=ON
+
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    run_suite "ASan+UBSan" "$VR_ROOT/build-asan" -DVR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVR_BENCH=OFF \
+    -DVR_TESTS=ON
+
+echo "$total_passed passed, $total_failed failed"
+exit $status
