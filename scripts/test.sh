@@ -36,10 +36,18 @@ run_suite() {
     total_failed=$((total_failed + failed))
     if [ $rc -ne 0 ] || [ "$failed" -ne 0 ]; then
         status=1
-        echo "== $name: FAILED ($passed passed, $failed failed, $((SECONDS - start)) s); the end of ${log#"$VR_ROOT"/}:"
-        tail -n 60 "$log"
-        echo
-        grep -A 100 'The following tests FAILED' "$log" | head -n 40
+        echo "== $name: FAILED ($passed passed, $failed failed, $((SECONDS - start)) s)"
+        # The failed tests, then what went wrong in them: assertion failures with their values, and
+        # the headline of each sanitizer report. Everything else stays in the log.
+        sed -n '/The following tests FAILED/,/Errors while running CTest/p' "$log" | grep -v 'Errors while'
+        local reasons
+        reasons="$({
+            grep -E -A 5 ': Failure$' "$log" | head -n 60
+            grep -E -A 10 'ERROR: (Address|Leak)Sanitizer' "$log" | cut -c 1-200 | head -n 24
+            grep -E 'runtime error:' "$log" | head -n 10
+        } || true)"
+        if [ -n "$reasons" ]; then echo "$reasons"; else tail -n 40 "$log"; fi
+        echo "   (full output: ${log#"$VR_ROOT"/})"
     else
         echo "== $name: $passed passed ($((SECONDS - start)) s)"
     fi
