@@ -95,9 +95,17 @@ const OptionSpec* FindOption(std::string_view name) {
     return nullptr;
 }
 
-std::string Fail(std::string_view what) { return "velvetrope: " + std::string(what) + " (try --help)"; }
+// Appends instead of chaining operator+ (g++ 12 raises a false -Wrestrict on "literal" + string).
+template <class... P>
+std::string Cat(const P&... parts) {
+    std::string s;
+    (s.append(std::string_view(parts)), ...);
+    return s;
+}
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Fail(std::string_view what) { return Cat("velvetrope: ", what, " (try --help)"); }
+
+std::string Quoted(std::string_view s) { return Cat("'", s, "'"); }
 
 }  // namespace
 
@@ -106,7 +114,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg.substr(0, 2) != "--" || arg.size() == 2) {
-            result.error = Fail("unexpected argument " + Quoted(arg));
+            result.error = Fail(Cat("unexpected argument ", Quoted(arg)));
             return result;
         }
         std::string_view name = arg;
@@ -117,25 +125,25 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         }
         const OptionSpec* spec = FindOption(name);
         if (!spec) {
-            result.error = Fail("unknown option " + Quoted(name));
+            result.error = Fail(Cat("unknown option ", Quoted(name)));
             return result;
         }
         if (spec->valueName.empty()) {
             if (value) {
-                result.error = Fail("option " + Quoted(name) + " takes no value");
+                result.error = Fail(Cat("option ", Quoted(name), " takes no value"));
                 return result;
             }
         } else if (!value) {
             // A following "--x" is the next option, not this one's value; "-1" is a (bad) value.
             if (i + 1 >= args.size() || args[i + 1].substr(0, 2) == "--") {
-                result.error = Fail("option " + Quoted(name) + " needs a value " + std::string(spec->valueName));
+                result.error = Fail(Cat("option ", Quoted(name), " needs a value ", spec->valueName));
                 return result;
             }
             value = args[++i];
         }
         std::string problem = spec->apply(result.options, value.value_or(std::string_view()));
         if (!problem.empty()) {
-            result.error = Fail("option " + Quoted(name) + " " + problem + ", got " + Quoted(*value));
+            result.error = Fail(Cat("option ", Quoted(name), " ", problem, ", got ", Quoted(*value)));
             return result;
         }
     }
@@ -154,8 +162,8 @@ std::string UsageText() {
           "Velvet Rope: you guard the door of a night club.\n\n"
           "Options:\n";
     for (const auto& spec : Table()) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        std::string left = Cat("  ", spec.name);
+        if (!spec.valueName.empty()) left += Cat(" ", spec.valueName);
         if (left.size() < 38) left.resize(38, ' ');
         else left += "  ";
         os << left << spec.help << "\n";
@@ -165,8 +173,8 @@ std::string UsageText() {
 
 std::string DefaultDataDir(const char* xdgDataHome, const char* home) {
     // Relative values of XDG_DATA_HOME are to be ignored.
-    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/velvet-rope";
-    if (home && home[0]) return std::string(home) + "/.local/share/velvet-rope";
+    if (xdgDataHome && xdgDataHome[0] == '/') return Cat(xdgDataHome, "/velvet-rope");
+    if (home && home[0]) return Cat(home, "/.local/share/velvet-rope");
     return {};
 }
 
