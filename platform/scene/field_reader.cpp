@@ -293,12 +293,18 @@ Component* FieldReader::ResolveComponent(const Json& j, const std::string& path,
             return nullptr;
         }
     }
+    bool namedButWrongType = false;
     for (auto& c : go->components()) {
         if (named && std::type_index(typeid(*c)) != named->type) continue;
         if (accepts(c.get())) return c.get();
+        namedButWrongType = true;
     }
-    context_.Error(path, "object \"" + objectPath + "\" has no " + (named ? named->name : TypeLabel(fieldType)) +
-                             " component" + (named ? " of the field's type" : ""));
+    if (namedButWrongType)
+        context_.Error(path, "the " + named->name + " component on \"" + objectPath + "\" is not a " +
+                                 TypeLabel(fieldType));
+    else
+        context_.Error(path, "object \"" + objectPath + "\" has no " + (named ? named->name : TypeLabel(fieldType)) +
+                                 " component");
     return nullptr;
 }
 
