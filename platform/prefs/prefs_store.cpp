@@ -1,0 +1,366 @@
+#include "platform/prefs/prefs_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+namespace vr {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "velvet-rope-prefs";
+constexpr int kVersion = 1;
+
+// JSON text must be UTF-8; keys that are not are written as hex under "rawKeys" instead.
+bool IsValidUtf8(const std::string& s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+        else return false;
+        if (i + static_cast<size_t>(len) > n) return false;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<size_t>(len);
+    }
+    return true;
+}
+
+std::string ToHex(const std::string& s) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 0xF];
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool FromHex(const std::string& hex, std::string& out) {
+    if (hex.size() % 2 != 0) return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+bool ReadInt32(const Json& v, int32_t& out) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(INT32_MAX)) return false;
+        out = static_cast<int32_t>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        auto s = v.get<int64_t>();
+        if (s < INT32_MIN || s > INT32_MAX) return false;
+        out = static_cast<int32_t>(s);
+        return true;
+    }
+    return false;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+void SyncDirectory(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string TempPrefix(const fs::path& file) { return file.filename().string() + ".tmp-"; }
+
+// Moves a damaged file to file.damaged-N with the first N not yet taken; returns the new name.
+fs::path MoveAside(const fs::path& file) {
+    for (int n = 1; n < 100000; ++n) {
+        fs::path aside = file;
+        aside += ".damaged-" + std::to_string(n);
+        // link() refuses to replace an existing name, so an earlier damaged file is never lost.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            ::unlink(file.c_str());
+            SyncDirectory(file.parent_path());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: check, then rename.
+        std::error_code ec;
+        if (fs::exists(aside, ec)) continue;
+        if (::rename(file.c_str(), aside.c_str()) == 0) {
+            SyncDirectory(file.parent_path());
+            return aside;
+        }
+        break;
+    }
+    return {};
+}
+
+void RemoveStaleTemps(const fs::path& file) {
+    std::error_code ec;
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = TempPrefix(file);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
+}
+
+}  // namespace
+
+std::string PrefsStore::Serialize(const std::map<std::string, int32_t>& values) {
+    Json ints = Json::object();
+    Json raw = Json::object();
+    for (const auto& [key, value] : values) {
+        if (IsValidUtf8(key)) ints[key] = value;
+        else raw[ToHex(key)] = value;
+    }
+    Json doc = {{"format", kFormat}, {"version", kVersion}, {"ints", std::move(ints)}};
+    if (!raw.empty()) doc["rawKeys"] = std::move(raw);
+    return doc.dump(1, '\t') + "\n";
+}
+
+bool PrefsStore::Parse(const std::string& text, std::map<std::string, int32_t>& out, std::string& error) {
+    out.clear();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        error = "the file is empty";
+        return false;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = std::string("not valid JSON (") + e.what() + ")";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "expected a JSON object at the top";
+        return false;
+    }
+    auto format = doc.find("format");
+    if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormat) {
+        error = std::string("\"format\" is not \"") + kFormat + "\"";
+        return false;
+    }
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<int64_t>() != kVersion) {
+        error = "unsupported \"version\" (expected " + std::to_string(kVersion) + ")";
+        return false;
+    }
+    auto ints = doc.find("ints");
+    if (ints == doc.end() || !ints->is_object()) {
+        error = "\"ints\" is missing or not an object";
+        return false;
+    }
+    for (auto it = ints->begin(); it != ints->end(); ++it) {
+        int32_t v;
+        if (!ReadInt32(it.value(), v)) {
+            error = "value of \"" + it.key() + "\" is not a 32-bit integer";
+            return false;
+        }
+        out[it.key()] = v;
+    }
+    auto raw = doc.find("rawKeys");
+    if (raw != doc.end()) {
+        if (!raw->is_object()) {
+            error = "\"rawKeys\" is not an object";
+            return false;
+        }
+        for (auto it = raw->begin(); it != raw->end(); ++it) {
+            std::string key;
+            int32_t v;
+            if (!FromHex(it.key(), key)) {
+                error = "raw key \"" + it.key() + "\" is not hex";
+                return false;
+            }
+            if (!ReadInt32(it.value(), v)) {
+                error = "value of raw key \"" + it.key() + "\" is not a 32-bit integer";
+                return false;
+            }
+            out[key] = v;
+        }
+    }
+    return true;
+}
+
+bool PrefsStore::Load(const fs::path& file) {
+    path_ = file;
+    values_.clear();
+    dirty_ = false;
+    RemoveStaleTemps(file);
+
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) return true;  // first run
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("Preferences: cannot read {0}; starting from defaults", file.string());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        Log::Warning("Preferences: cannot read {0}; starting from defaults", file.string());
+        return false;
+    }
+
+    std::map<std::string, int32_t> parsed;
+    std::string error;
+    if (Parse(text.str(), parsed, error)) {
+        values_ = std::move(parsed);
+        return true;
+    }
+    fs::path aside = MoveAside(file);
+    if (aside.empty())
+        Log::Warning("Preferences: {0} is damaged ({1}) and could not be moved aside; starting from defaults",
+                     file.string(), error);
+    else
+        Log::Warning("Preferences: {0} is damaged ({1}); kept as {2}, starting from defaults", file.string(),
+                     error, aside.string());
+    return false;
+}
+
+bool PrefsStore::LoadFromDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Log::Warning("Preferences: cannot create {0} ({1})", dir.string(), ec.message());
+    return Load(dir / kFileName);
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted && it->second == value) return;
+    it->second = value;
+    dirty_ = true;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key)) dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+bool PrefsStore::Save() {
+    if (path_.empty() || !dirty_) {
+        dirty_ = false;
+        return true;
+    }
+    static int counter = 0;
+    fs::path temp = path_.parent_path() / (TempPrefix(path_) + std::to_string(::getpid()) + "-" +
+                                           std::to_string(++counter));
+    const std::string data = Serialize(values_);
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Preferences: cannot write {0} ({1})", temp.string(), ErrnoText());
+        return false;
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    std::string why = ok ? "" : ErrnoText();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = ErrnoText();
+    }
+    if (ok && ::rename(temp.c_str(), path_.c_str()) != 0) {
+        ok = false;
+        why = ErrnoText();
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Log::Error("Preferences: cannot save {0} ({1})", path_.string(), why);
+        return false;
+    }
+    SyncDirectory(path_.parent_path());
+    dirty_ = false;
+    return true;
+}
+
+fs::path DefaultDataDir() {
+    fs::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = ::getpwuid(::getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || !*home) return {};
+        base = fs::path(home) / ".local" / "share";
+    }
+    fs::path dir = base / "velvet-rope";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Log::Warning("Preferences: cannot create {0} ({1})", dir.string(), ec.message());
+    return dir;
+}
+
+}  // namespace vr
