@@ -171,31 +171,30 @@ void TweenSystem::GoTo(TweenSlot& s, double t) {
     if (total > 0 && loopNow >= total) loopNow = total;
     if (total < 0 && loopNow - s.completedLoops > 1000) s.completedLoops = static_cast<int>(loopNow - 1000);
 
+    // Every pass crossed is played to its end (a sequence's steps finish there); the callbacks follow
+    // in the order update, pass ends, completion.
+    int crossed = 0;
     while (s.completedLoops < loopNow) {
-        const int k = s.completedLoops;
-        Apply(s, k, 1.0);
+        Apply(s, s.completedLoops, 1.0);
         if (!Live(s)) return;
-        s.completedLoops = k + 1;
-        const bool last = total > 0 && s.completedLoops >= total;
-        if (last && s.onUpdate) {
-            s.onUpdate();
-            if (!Live(s)) return;
-        }
-        if (s.onStepComplete) {
-            s.onStepComplete();
-            if (!Live(s)) return;
-        }
-        if (last) {
-            Finish(s);
-            return;
-        }
+        ++s.completedLoops;
+        ++crossed;
     }
-    if (d > 0) {
+    const bool finished = total > 0 && s.completedLoops >= total;
+    if (!finished && d > 0) {
         const double local = std::clamp((a - static_cast<double>(loopNow) * d) / d, 0.0, 1.0);
         Apply(s, static_cast<int>(loopNow), local);
         if (!Live(s)) return;
     }
-    if (s.onUpdate) s.onUpdate();
+    if (s.onUpdate) {
+        s.onUpdate();
+        if (!Live(s)) return;
+    }
+    for (int i = 0; i < crossed && s.onStepComplete; ++i) {
+        s.onStepComplete();
+        if (!Live(s)) return;
+    }
+    if (finished) Finish(s);
 }
 
 void TweenSystem::Finish(TweenSlot& s) {
