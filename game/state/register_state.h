@@ -1,0 +1,5 @@
+#pragma once
+namespace vr::game {
+// Makes the game-state components creatable by name from content.
+void RegisterStateComponents();
+}  // namespace vr::game
