@@ -67,3 +67,19 @@ bool Component::CallMethod(const std::string& method) {
 }
 
 }  // namespace vr
+
+namespace vr {
+
+bool Component::CallMethod(const std::string& method, const std::string& argument) {
+    const ComponentType* t = ComponentTypes::Get().ByType(std::type_index(typeid(*this)));
+    if (!t) return false;
+    auto it = t->methodsWithArg.find(method);
+    if (it != t->methodsWithArg.end()) {
+        it->second(*this, argument);
+        return true;
+    }
+    // An operation without an argument still answers when content passes one.
+    return CallMethod(method);
+}
+
+}  // namespace vr

@@ -66,6 +66,7 @@ public:
 
     // Calls a registered operation of this component by name; false if it has none.
     bool CallMethod(const std::string& method);
+    bool CallMethod(const std::string& method, const std::string& argument);
 
 private:
     friend class GameObject;

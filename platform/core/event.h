@@ -34,7 +34,10 @@ public:
 
     void Invoke() {
         for (auto& b : persistent)
-            if (b.target) b.target->SendMessage(b.method);
+            if (b.target) {
+                if (b.argument.empty()) b.target->SendMessage(b.method);
+                else b.target->SendMessage(b.method, b.argument);
+            }
         // Copy: a listener may add or remove listeners.
         auto copy = listeners_;
         for (auto& l : copy) l.second();

@@ -80,6 +80,16 @@ bool GameObject::SendMessage(const std::string& method) {
     return any;
 }
 
+bool GameObject::SendMessage(const std::string& method, const std::string& argument) {
+    bool any = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyQueued_) continue;
+        if (c->CallMethod(method, argument)) any = true;
+    }
+    return any;
+}
+
 std::string GameObject::Path() const {
     std::string p = name;
     for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;

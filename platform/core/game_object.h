@@ -71,6 +71,8 @@ public:
 
     // Calls the named operation on every component that registered it; true if any did.
     bool SendMessage(const std::string& method);
+    // The same for operations that take one text argument.
+    bool SendMessage(const std::string& method, const std::string& argument);
 
     // Slash path from the root, e.g. "Street/WaitingArea".
     std::string Path() const;
