@@ -9,6 +9,8 @@
 
 #include "app/headless/headless_world.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_system.h"
+#include "platform/scene/scene_manager.h"
 
 namespace vr::app {
 namespace {
@@ -17,17 +19,25 @@ volatile std::sig_atomic_t g_quitRequested = 0;
 
 void OnQuitSignal(int) { g_quitRequested = 1; }
 
-void LoadStartScene(World& world, int buildIndex) {
-    // >>> SCENE MANAGER CALL SITE: load build index `buildIndex` here once platform/scene/scene_manager.h
-    // exists (the start-up scene is index 0). Until then the world starts empty.
-    (void)world;
-    if (buildIndex != 0) Log::Warning("No scene manager yet: --scene {0} is ignored", buildIndex);
+// False (with the loader's errors in the log) when the first scene does not load.
+bool LoadStartScene(World& world, int buildIndex) {
+    SceneManager* scenes = SceneManager::Of(world);
+    if (!scenes) {
+        Log::Warning("This world has no scene manager: starting with an empty world");
+        return true;
+    }
+    LoadResult loaded = scenes->LoadSceneNow(buildIndex);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "velvetrope: could not load scene %d:\n%s\n", buildIndex, loaded.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 void FlushPreferences(World& world) {
-    // >>> PREFERENCE STORE CALL SITE: flush the store that SetUpWorld adds (platform/prefs) here, so
-    // that a quit keeps what the game wrote since its last explicit flush.
-    (void)world;
+    // What the game wrote since its last explicit flush survives a quit.
+    if (auto* prefs = world.GetSystem<PrefsSystem>(); prefs && !prefs->Flush())
+        Log::Error("Could not save the preferences to {0}", prefs->store().path().string());
 }
 
 // True once the run should end: the asked-for game time is reached or a quit was requested.
@@ -57,7 +67,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     std::signal(SIGTERM, OnQuitSignal);
 
     HeadlessWorld world(worldOptions);
-    LoadStartScene(world, options.scene);
+    if (!LoadStartScene(world, options.scene)) return 1;
 
     const int64_t firstFrame = world.time.frameCount;
     // With --seconds the clock runs as fast as it can; without, frames keep pace with the wall clock

@@ -16,6 +16,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_system.h"
 
 // Every allocation of the process goes through these, so a frame's heap use can be counted.
 namespace {
@@ -65,8 +67,7 @@ public:
     void Start() override {
         // Spread the wake-ups so that some work falls due every frame, as in a real scene.
         float phase = world().random.Range(0.0f, 0.5f);
-        // >>> TWEEN: add the looping tween here once platform/tween lands, e.g.
-        //     tween::Move(transform(), transform()->position() + Vec3(0, 1, 0), 1.0f).SetLoops(-1, LoopType::Yoyo);
+        tween::Move(transform(), transform()->position() + Vec3(0, 1, 0), 1.0f + phase).SetLoops(-1, LoopType::Yoyo);
         StartRoutine(Pulse(0.25f + phase));
         InvokeRepeating("Tick", phase, 0.5f, [this] { ++ticks; });
     }
@@ -101,6 +102,8 @@ void Frame(benchmark::State& state) {
     const int64_t framesBefore = world.time.frameCount;
     for (auto _ : state) world.Step();
     const double frames = static_cast<double>(world.time.frameCount - framesBefore);
+    if (state.range(0) > 0 && TweenSystem::Of(world).ActiveCount() != state.range(0))
+        state.SkipWithError("the tweens did not all stay alive");
 
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore) / frames);
