@@ -45,7 +45,8 @@ OptionSpec Seconds(std::string_view name, std::string_view valueName, std::strin
 }
 
 template <class T>
-OptionSpec Count(std::string_view name, std::string_view valueName, std::string_view help, T Options::*field) {
+OptionSpec Count(std::string_view name, std::string_view valueName, std::string_view help,
+                 T Options::*field) {
     return {name, valueName, help, [field](Options& o, std::string_view v) {
                 T n{};
                 // from_chars on an unsigned type rejects a minus sign, so "-1" is malformed, not wrapped.
@@ -68,7 +69,8 @@ OptionSpec Text(std::string_view name, std::string_view valueName, std::string_v
 
 OptionSpec Level(std::string_view name, std::string_view help, LogLevel Options::*field) {
     return {name, "info|warning|error|off", help, [field](Options& o, std::string_view v) {
-                if (!Log::ParseLevel(v, o.*field)) return std::string("expects one of info, warning, error, off");
+                if (!Log::ParseLevel(v, o.*field))
+                    return std::string("expects one of info, warning, error, off");
                 return std::string();
             }};
 }
@@ -103,9 +105,13 @@ std::string Cat(const P&... parts) {
     return s;
 }
 
-std::string Fail(std::string_view what) { return Cat("velvetrope: ", what, " (try --help)"); }
+std::string Fail(std::string_view what) {
+    return Cat("velvetrope: ", what, " (try --help)");
+}
 
-std::string Quoted(std::string_view s) { return Cat("'", s, "'"); }
+std::string Quoted(std::string_view s) {
+    return Cat("'", s, "'");
+}
 
 }  // namespace
 
@@ -164,8 +170,10 @@ std::string UsageText() {
     for (const auto& spec : Table()) {
         std::string left = Cat("  ", spec.name);
         if (!spec.valueName.empty()) left += Cat(" ", spec.valueName);
-        if (left.size() < 38) left.resize(38, ' ');
-        else left += "  ";
+        if (left.size() < 38)
+            left.resize(38, ' ');
+        else
+            left += "  ";
         os << left << spec.help << "\n";
     }
     return os.str();

@@ -17,7 +17,7 @@ struct Options {
     std::optional<double> seconds;  // game seconds to simulate before quitting; unset: run until quit
     int scene = 0;                  // build index of the first scene
     uint64_t seed = 1;
-    std::string dataDir;            // empty: the default (see DefaultDataDir)
+    std::string dataDir;  // empty: the default (see DefaultDataDir)
     LogLevel logLevel = LogLevel::Info;
 };
 

@@ -17,7 +17,9 @@ namespace {
 
 volatile std::sig_atomic_t g_quitRequested = 0;
 
-void OnQuitSignal(int) { g_quitRequested = 1; }
+void OnQuitSignal(int) {
+    g_quitRequested = 1;
+}
 
 // False (with the loader's errors in the log) when the first scene does not load.
 bool LoadStartScene(World& world, int buildIndex) {
@@ -28,7 +30,8 @@ bool LoadStartScene(World& world, int buildIndex) {
     }
     LoadResult loaded = scenes->LoadSceneNow(buildIndex);
     if (!loaded.ok()) {
-        std::fprintf(stderr, "velvetrope: could not load scene %d:\n%s\n", buildIndex, loaded.message().c_str());
+        std::fprintf(stderr, "velvetrope: could not load scene %d:\n%s\n", buildIndex,
+                     loaded.message().c_str());
         return false;
     }
     return true;
