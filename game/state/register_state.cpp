@@ -5,6 +5,8 @@
 
 namespace vr::game {
 
-void RegisterStateComponents() { RegisterComponent<GameplayManager>("GameplayManager"); }
+void RegisterStateComponents() {
+    RegisterComponent<GameplayManager>("GameplayManager");
+}
 
 }  // namespace vr::game

@@ -5,7 +5,9 @@
 
 namespace vr::game {
 
-int StaticPlayerPrefs::PlayerCurrency() { return PlayerPrefs::GetInt(PlayerCurrencyKey, 0); }
+int StaticPlayerPrefs::PlayerCurrency() {
+    return PlayerPrefs::GetInt(PlayerCurrencyKey, 0);
+}
 
 void StaticPlayerPrefs::SetPlayerCurrency(int value) {
     PlayerPrefs::SetInt(PlayerCurrencyKey, value);
@@ -16,7 +18,9 @@ void StaticPlayerPrefs::SetPlayerCurrency(int value) {
     if (value >= 2) gameplay.TurnOnArrow();
 }
 
-int StaticPlayerPrefs::CurrentTask() { return PlayerPrefs::GetInt(PlayerTasksKey, 0); }
+int StaticPlayerPrefs::CurrentTask() {
+    return PlayerPrefs::GetInt(PlayerTasksKey, 0);
+}
 
 void StaticPlayerPrefs::SetCurrentTask(int value) {
     PlayerPrefs::SetInt(PlayerTasksKey, value);
@@ -25,31 +29,63 @@ void StaticPlayerPrefs::SetCurrentTask(int value) {
     if (gameplay.taskNo) gameplay.taskNo->SetText(std::to_string(value));
 }
 
-int StaticPlayerPrefs::PlayerSkin() { return PlayerPrefs::GetInt(PlayerSkinKey, 0); }
-void StaticPlayerPrefs::SetPlayerSkin(int value) { PlayerPrefs::SetInt(PlayerSkinKey, value); }
+int StaticPlayerPrefs::PlayerSkin() {
+    return PlayerPrefs::GetInt(PlayerSkinKey, 0);
+}
+void StaticPlayerPrefs::SetPlayerSkin(int value) {
+    PlayerPrefs::SetInt(PlayerSkinKey, value);
+}
 
-bool StaticPlayerPrefs::MusicEnabled() { return ReadSwitch(MusicKey); }
-void StaticPlayerPrefs::SetMusicEnabled(bool on) { WriteSwitch(MusicKey, on); }
-bool StaticPlayerPrefs::SoundEnabled() { return ReadSwitch(SoundKey); }
-void StaticPlayerPrefs::SetSoundEnabled(bool on) { WriteSwitch(SoundKey, on); }
+bool StaticPlayerPrefs::MusicEnabled() {
+    return ReadSwitch(MusicKey);
+}
+void StaticPlayerPrefs::SetMusicEnabled(bool on) {
+    WriteSwitch(MusicKey, on);
+}
+bool StaticPlayerPrefs::SoundEnabled() {
+    return ReadSwitch(SoundKey);
+}
+void StaticPlayerPrefs::SetSoundEnabled(bool on) {
+    WriteSwitch(SoundKey, on);
+}
 
-int StaticPlayerPrefs::CustomersChecked() { return PlayerPrefs::GetInt(CustomersCheckedKey, 0); }
-void StaticPlayerPrefs::SetCustomersChecked(int value) { PlayerPrefs::SetInt(CustomersCheckedKey, value); }
-int StaticPlayerPrefs::CustomersApproved() { return PlayerPrefs::GetInt(CustomersApprovedKey, 0); }
-void StaticPlayerPrefs::SetCustomersApproved(int value) { PlayerPrefs::SetInt(CustomersApprovedKey, value); }
-int StaticPlayerPrefs::CustomersRejected() { return PlayerPrefs::GetInt(CustomersRejectedKey, 0); }
-void StaticPlayerPrefs::SetCustomersRejected(int value) { PlayerPrefs::SetInt(CustomersRejectedKey, value); }
+int StaticPlayerPrefs::CustomersChecked() {
+    return PlayerPrefs::GetInt(CustomersCheckedKey, 0);
+}
+void StaticPlayerPrefs::SetCustomersChecked(int value) {
+    PlayerPrefs::SetInt(CustomersCheckedKey, value);
+}
+int StaticPlayerPrefs::CustomersApproved() {
+    return PlayerPrefs::GetInt(CustomersApprovedKey, 0);
+}
+void StaticPlayerPrefs::SetCustomersApproved(int value) {
+    PlayerPrefs::SetInt(CustomersApprovedKey, value);
+}
+int StaticPlayerPrefs::CustomersRejected() {
+    return PlayerPrefs::GetInt(CustomersRejectedKey, 0);
+}
+void StaticPlayerPrefs::SetCustomersRejected(int value) {
+    PlayerPrefs::SetInt(CustomersRejectedKey, value);
+}
 
-void StaticPlayerPrefs::SaveData() { PlayerPrefs::Save(); }
+void StaticPlayerPrefs::SaveData() {
+    PlayerPrefs::Save();
+}
 
-std::string StaticPlayerPrefs::OwnedSkinKey(int skinId) { return OwnedSkinsPrefix + std::to_string(skinId); }
+std::string StaticPlayerPrefs::OwnedSkinKey(int skinId) {
+    return OwnedSkinsPrefix + std::to_string(skinId);
+}
 
 std::string StaticPlayerPrefs::PlayerHandOwnedKey(int modelIndex) {
     return PlayerHandKey + std::to_string(modelIndex);
 }
 
 // Absent reads as on, so a fresh install has sound and music.
-bool StaticPlayerPrefs::ReadSwitch(const char* key) { return PlayerPrefs::GetInt(key, 1) == 1; }
-void StaticPlayerPrefs::WriteSwitch(const char* key, bool on) { PlayerPrefs::SetInt(key, on ? 1 : 0); }
+bool StaticPlayerPrefs::ReadSwitch(const char* key) {
+    return PlayerPrefs::GetInt(key, 1) == 1;
+}
+void StaticPlayerPrefs::WriteSwitch(const char* key, bool on) {
+    PlayerPrefs::SetInt(key, on ? 1 : 0);
+}
 
 }  // namespace vr::game

@@ -13,7 +13,9 @@ PrefsStore& Fallback() {
 }
 }  // namespace
 
-void PlayerPrefs::Use(PrefsStore* store) { Installed() = store; }
+void PlayerPrefs::Use(PrefsStore* store) {
+    Installed() = store;
+}
 
 PrefsStore& PlayerPrefs::Current() {
     PrefsStore* s = Installed();

@@ -12,7 +12,9 @@ public:
     static void Use(PrefsStore* store);
     static PrefsStore& Current();
 
-    static int GetInt(const std::string& key, int defaultValue = 0) { return Current().GetInt(key, defaultValue); }
+    static int GetInt(const std::string& key, int defaultValue = 0) {
+        return Current().GetInt(key, defaultValue);
+    }
     static void SetInt(const std::string& key, int value) { Current().SetInt(key, value); }
     static bool HasKey(const std::string& key) { return Current().HasKey(key); }
     static void DeleteKey(const std::string& key) { Current().DeleteKey(key); }

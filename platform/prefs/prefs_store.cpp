@@ -10,10 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 
@@ -39,10 +38,14 @@ bool IsValidUtf8(const std::string& s) {
         }
         int len;
         uint32_t cp;
-        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            len = 4, cp = c & 0x07;
+        else
+            return false;
         if (i + static_cast<size_t>(len) > n) return false;
         for (int k = 1; k < len; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
@@ -101,7 +104,9 @@ bool ReadInt32(const Json& v, int32_t& out) {
     return false;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 void SyncDirectory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -125,7 +130,9 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-std::string TempPrefix(const fs::path& file) { return file.filename().string() + ".tmp-"; }
+std::string TempPrefix(const fs::path& file) {
+    return file.filename().string() + ".tmp-";
+}
 
 // Moves a damaged file to file.damaged-N with the first N not yet taken; returns the new name.
 fs::path MoveAside(const fs::path& file) {
@@ -170,8 +177,10 @@ std::string PrefsStore::Serialize(const std::map<std::string, int32_t>& values) 
     Json ints = Json::object();
     Json raw = Json::object();
     for (const auto& [key, value] : values) {
-        if (IsValidUtf8(key)) ints[key] = value;
-        else raw[ToHex(key)] = value;
+        if (IsValidUtf8(key))
+            ints[key] = value;
+        else
+            raw[ToHex(key)] = value;
     }
     Json doc = {{"format", kFormat}, {"version", kVersion}, {"ints", std::move(ints)}};
     if (!raw.empty()) doc["rawKeys"] = std::move(raw);
@@ -296,7 +305,9 @@ void PrefsStore::SetInt(const std::string& key, int value) {
     dirty_ = true;
 }
 
-bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PrefsStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void PrefsStore::DeleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
@@ -313,8 +324,8 @@ bool PrefsStore::Save() {
         return true;
     }
     static int counter = 0;
-    fs::path temp = path_.parent_path() / (TempPrefix(path_) + std::to_string(::getpid()) + "-" +
-                                           std::to_string(++counter));
+    fs::path temp = path_.parent_path() /
+                    (TempPrefix(path_) + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     const std::string data = Serialize(values_);
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -104,7 +104,8 @@ TEST_F(StaticPlayerPrefsTest, SwitchesAreOnOnlyWhenTheStoredIntegerIsOne) {
         {"MusicEnabled", SPP::SetMusicEnabled, SPP::MusicEnabled},
         {"SoundEnabled", SPP::SetSoundEnabled, SPP::SoundEnabled},
     };
-    const std::vector<std::pair<int, bool>> stored = {{1, true}, {0, false}, {2, false}, {-1, false}, {100, false}};
+    const std::vector<std::pair<int, bool>> stored = {
+        {1, true}, {0, false}, {2, false}, {-1, false}, {100, false}};
     for (const auto& s : switches) {
         SCOPED_TRACE(s.key);
         for (auto [value, on] : stored) {
@@ -132,7 +133,8 @@ TEST_F(StaticPlayerPrefsTest, BalanceUpdatesTheCoinTextAndHidesTheArrowFromTwoCo
         bool arrowHidden;
     };
     const std::vector<Case> cases = {
-        {0, "0", false}, {1, "1", false}, {2, "2", true}, {3, "3", true}, {125, "125", true}, {-5, "-5", false},
+        {0, "0", false}, {1, "1", false},    {2, "2", true},
+        {3, "3", true},  {125, "125", true}, {-5, "-5", false},
     };
     GameplayManager* gameplay = OpenGameplayScene();
     ASSERT_EQ(GameplayManager::instance.Get(), gameplay);

@@ -1,11 +1,10 @@
 // A writer killed at any moment of a flush must leave a file that loads as one whole data set.
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 

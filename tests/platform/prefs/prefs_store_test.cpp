@@ -21,10 +21,17 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(dir.path().empty());
         Log::Clear();
+        // The damaged-file cases warn on purpose; the records are what the tests check.
+        printLevel_ = Log::PrintLevel();
+        Log::SetPrintLevel(LogLevel::Off);
     }
+    void TearDown() override { Log::SetPrintLevel(printLevel_); }
     std::filesystem::path file() const { return dir / PrefsStore::kFileName; }
 
     TempDir dir;
+
+private:
+    LogLevel printLevel_ = LogLevel::Warning;
 };
 
 TEST_F(PrefsStoreTest, ValuesSurviveSaveAndLoad) {
@@ -155,7 +162,9 @@ const std::vector<AwkwardKey> kAwkwardKeys = {
     {"carriage return and tab", "a\r\tb"},
     {"backslashes", "C:\\path\\"},
     {"json-looking", "{\"ints\":{}}"},
-    {"unicode", "\xC3\x9Cnic\xC3\xB8" "de \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5"},
+    {"unicode",
+     "\xC3\x9Cnic\xC3\xB8"
+     "de \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5"},
     {"invalid utf-8", "bad\xFF\xFE"},
     {"lone continuation byte", "\x80"},
     {"truncated utf-8 sequence", "ok\xE6\x97"},
@@ -169,7 +178,8 @@ const std::vector<AwkwardKey> kAwkwardKeys = {
 TEST_F(PrefsStoreTest, AwkwardKeysRoundTripExactly) {
     PrefsStore s;
     s.Load(file());
-    for (size_t i = 0; i < kAwkwardKeys.size(); ++i) s.SetInt(kAwkwardKeys[i].key, static_cast<int>(i) * 7 - 20);
+    for (size_t i = 0; i < kAwkwardKeys.size(); ++i)
+        s.SetInt(kAwkwardKeys[i].key, static_cast<int>(i) * 7 - 20);
     ASSERT_TRUE(s.Save());
 
     PrefsStore back;
@@ -202,7 +212,9 @@ struct DamagedFile {
     const char* reason;  // part of the warning
 };
 
-std::string ValidFile() { return PrefsStore::Serialize({{"PlayerCurrency", 50}, {"PlayerTasks", 3}}); }
+std::string ValidFile() {
+    return PrefsStore::Serialize({{"PlayerCurrency", 50}, {"PlayerTasks", 3}});
+}
 
 const std::vector<DamagedFile> kDamaged = {
     {"empty file", "", "empty"},

@@ -29,7 +29,8 @@ public:
     // Names of the entries, sorted.
     std::vector<std::string> Entries() const {
         std::vector<std::string> out;
-        for (auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(path_))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
