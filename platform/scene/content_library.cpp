@@ -106,6 +106,26 @@ std::optional<ContentDoc> ContentLibrary::Scene(const std::string& name, std::st
     return doc;
 }
 
+std::optional<ContentDoc> ContentLibrary::Fragment(const std::string& relative, std::string& error) {
+    std::string text, file = "scenes/" + relative;
+    if (auto src = sceneSources_.find(relative); src != sceneSources_.end()) {
+        text = src->second.text;
+        if (!src->second.file.empty()) file = src->second.file;
+    } else {
+        // Only plain relative paths inside scenes/: no climbing out, no absolute paths.
+        bool safe = !relative.empty() && relative.front() != '/' && relative.find("..") == std::string::npos &&
+                    relative.find('\\') == std::string::npos && relative.size() > 5 &&
+                    relative.compare(relative.size() - 5, 5, ".json") == 0;
+        if (!safe || !ReadFile(file, text)) {
+            error = "unknown scene fragment \"" + relative + "\"";
+            return std::nullopt;
+        }
+    }
+    ContentDoc doc{file, {}};
+    if (!Parse(text, file, doc.json, error)) return std::nullopt;
+    return doc;
+}
+
 void ContentLibrary::SetBuildOrder(std::vector<std::string> names) { buildOrder_ = std::move(names); }
 
 std::optional<std::vector<std::string>> ContentLibrary::BuildOrder(std::string& error) {

@@ -31,6 +31,10 @@ public:
     const ContentDoc* Template(const std::string& name, std::string& error);
     // Scene by name (scenes/<name>.json), parsed afresh.
     std::optional<ContentDoc> Scene(const std::string& name, std::string& error);
+    // A scene fragment (scenes/<relative>, e.g. "gameplay/customers.json"): {"objects": [...]}.
+    // In-memory fragments (tests) are added with AddScene under their relative path.
+    std::optional<ContentDoc> Fragment(const std::string& relative, std::string& error);
+
     // Build index -> scene name, from scenes/scenes.json unless set here.
     void SetBuildOrder(std::vector<std::string> names);
     std::optional<std::vector<std::string>> BuildOrder(std::string& error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <deque>
 #include <set>
 
 #include "platform/core/type_registry.h"
@@ -75,6 +76,7 @@ private:
     World& world_;
     ContentLibrary& library_;
     std::vector<std::unique_ptr<Scope>> scopes_;
+    std::deque<ContentDoc> fragments_;  // kept alive while their objects are bound
     std::vector<Pending> pending_;
     std::vector<GameObject*> created_;     // top-level objects this load made
     std::vector<GameObject*> sceneRoots_;  // what scene paths start from
@@ -317,13 +319,42 @@ LoadResult Loader::Scene(const ContentDoc& doc, bool dryRun) {
         return Finish(dryRun);
     }
     std::set<std::string> names;
-    for (const Json& o : *objects) {
-        GameObject* made = Build(o, nullptr, scope, "");
-        if (!made) continue;
+    // Component JSON is bound after everything is built, so `o` must outlive this call.
+    auto buildOne = [&](const Json& o, Scope* in) {
+        GameObject* made = Build(o, nullptr, in, "");
+        if (!made) return;
         sceneRoots_.push_back(made);
         if (!names.insert(made->name).second)
-            Error(doc.file, made->name, "", "name",
+            Error(in->file, made->name, "", "name",
                   "duplicate sibling name \"" + made->name + "\" (paths to it would be ambiguous)");
+    };
+    // Fragments ({"include": "gameplay/x.json"}) let several files make up one scene; their objects
+    // are roots of the scene like any other, and paths resolve across all of them.
+    for (const Json& o : *objects) {
+        if (!o.is_object() || !o.contains("include")) {
+            buildOne(o, scope);
+            continue;
+        }
+        const Json& inc = o["include"];
+        if (!inc.is_string() || o.size() != 1) {
+            Error(doc.file, "", "", "include", "expected {\"include\": \"<file under scenes/>\"} and nothing else");
+            continue;
+        }
+        std::string error;
+        auto frag = library_.Fragment(inc.get<std::string>(), error);
+        if (!frag) {
+            Error(doc.file, "", "", "include", error);
+            continue;
+        }
+        auto fobjects = frag->json.is_object() ? frag->json.find("objects") : frag->json.end();
+        if (!frag->json.is_object() || fobjects == frag->json.end() || !fobjects->is_array() ||
+            frag->json.size() != 1) {
+            Error(frag->file, "", "", "objects", "a scene fragment is {\"objects\": [...]} and nothing else");
+            continue;
+        }
+        scopes_.push_back(std::make_unique<Scope>(Scope{frag->file, nullptr}));
+        fragments_.push_back(std::move(*frag));
+        for (const Json& fo : fragments_.back().json["objects"]) buildOne(fo, scopes_.back().get());
     }
     return Finish(dryRun);
 }

@@ -172,3 +172,37 @@ TEST_F(TemplateTest, AFailedInstanceUnderAParentLeavesTheParentAsItWas) {
 
 }  // namespace
 }  // namespace vr::scenetest
+
+namespace vr {
+
+TEST(SceneFragments, IncludedObjectsJoinTheSceneAndReferAcrossFiles) {
+    World world;
+    SceneManager* sm = world.AddSystem<SceneManager>(&world);
+    sm->library().AddScene("parts/hud.json", R"({"objects": [{"name": "HUD", "children": [{"name": "Coins"}]}]})");
+    sm->library().AddScene("parts/bad.json", R"({"objects": [{"name": "X", "oops": 1}]})");
+    LoadResult ok = sm->LoadSceneFromString(
+        R"({"name": "S", "objects": [{"name": "First"}, {"include": "parts/hud.json"}, {"name": "Last"}]})", "S.json");
+    ASSERT_TRUE(ok.ok()) << ok.message();
+    ASSERT_EQ(ok.roots.size(), 3u);
+    EXPECT_EQ(ok.roots[1]->name, "HUD") << "fragments keep their place in the list";
+    EXPECT_NE(world.Find("HUD/Coins"), nullptr);
+
+    struct Case {
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"name": "S", "objects": [{"include": "parts/missing.json"}]})", "unknown scene fragment"},
+        {R"({"name": "S", "objects": [{"include": "../templates/x.json"}]})", "unknown scene fragment"},
+        {R"({"name": "S", "objects": [{"include": 3}]})", "include"},
+        {R"({"name": "S", "objects": [{"include": "parts/bad.json"}]})", "parts/bad.json"},
+        {R"({"name": "S", "objects": [{"include": "parts/hud.json"}, {"name": "HUD"}]})", "duplicate sibling name"},
+    };
+    for (const Case& c : cases) {
+        LoadResult r = sm->LoadSceneFromString(c.scene, "S.json");
+        EXPECT_FALSE(r.ok()) << c.scene;
+        EXPECT_NE(r.message().find(c.message), std::string::npos) << c.scene << " -> " << r.message();
+    }
+}
+
+}  // namespace vr
