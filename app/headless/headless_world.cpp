@@ -1,11 +1,31 @@
 #include "app/headless/headless_world.h"
 
-#include "platform/core/log.h"
+#include "game/register_game.h"
+#include "platform/prefs/prefs_system.h"
+#include "platform/render/register_render.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/register_services.h"
+#include "platform/tween/tween_system.h"
 
 namespace vr {
 
+namespace {
+void RegisterAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterServicesComponents();
+    RegisterRenderComponents();
+    game::RegisterGameComponents();
+}
+}  // namespace
+
 void SetUpWorld(World& world, const WorldOptions& options) {
+    RegisterAllComponents();
     world.random.Seed(options.seed);
+    if (!world.GetSystem<PrefsSystem>()) world.AddSystem<PrefsSystem>(options.dataDir);
+    if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
+    if (!world.GetSystem<SceneManager>()) world.AddSystem<SceneManager>(&world);
 }
 
 HeadlessWorld::HeadlessWorld(const WorldOptions& options) { SetUpWorld(*this, options); }

@@ -1,0 +1,5 @@
+#pragma once
+namespace vr::game {
+// Every game component type, so content can name them.
+void RegisterGameComponents();
+}
