@@ -12,7 +12,9 @@ namespace vr {
 TweenBase::TweenBase(TweenSystem* system, uint64_t id)
     : system_(system), life_(system ? system->LifeHandle() : nullptr), id_(id) {}
 
-TweenSystem* TweenBase::system() const { return life_ && life_->alive ? system_ : nullptr; }
+TweenSystem* TweenBase::system() const {
+    return life_ && life_->alive ? system_ : nullptr;
+}
 
 TweenSlot* TweenBase::Slot() const {
     TweenSystem* s = system();
@@ -128,14 +130,30 @@ Tween ShakeTween(TweenTarget t, TweenKind kind, float duration, Vec3 strength, i
 
 }  // namespace
 
-Tween Move(TweenTarget t, Vec3 p, float d) { return VectorTween(t, TweenKind::Move, p, d); }
-Tween LocalMove(TweenTarget t, Vec3 p, float d) { return VectorTween(t, TweenKind::LocalMove, p, d); }
-Tween Rotate(TweenTarget t, Quat q, float d) { return TurnTween(t, TweenKind::Rotate, q, d); }
-Tween Rotate(TweenTarget t, Vec3 e, float d) { return TurnTween(t, TweenKind::Rotate, Euler(e), d); }
-Tween LocalRotate(TweenTarget t, Quat q, float d) { return TurnTween(t, TweenKind::LocalRotate, q, d); }
-Tween LocalRotate(TweenTarget t, Vec3 e, float d) { return TurnTween(t, TweenKind::LocalRotate, Euler(e), d); }
-Tween Scale(TweenTarget t, Vec3 s, float d) { return VectorTween(t, TweenKind::Scale, s, d); }
-Tween Scale(TweenTarget t, float s, float d) { return VectorTween(t, TweenKind::Scale, Vec3{s}, d); }
+Tween Move(TweenTarget t, Vec3 p, float d) {
+    return VectorTween(t, TweenKind::Move, p, d);
+}
+Tween LocalMove(TweenTarget t, Vec3 p, float d) {
+    return VectorTween(t, TweenKind::LocalMove, p, d);
+}
+Tween Rotate(TweenTarget t, Quat q, float d) {
+    return TurnTween(t, TweenKind::Rotate, q, d);
+}
+Tween Rotate(TweenTarget t, Vec3 e, float d) {
+    return TurnTween(t, TweenKind::Rotate, Euler(e), d);
+}
+Tween LocalRotate(TweenTarget t, Quat q, float d) {
+    return TurnTween(t, TweenKind::LocalRotate, q, d);
+}
+Tween LocalRotate(TweenTarget t, Vec3 e, float d) {
+    return TurnTween(t, TweenKind::LocalRotate, Euler(e), d);
+}
+Tween Scale(TweenTarget t, Vec3 s, float d) {
+    return VectorTween(t, TweenKind::Scale, s, d);
+}
+Tween Scale(TweenTarget t, float s, float d) {
+    return VectorTween(t, TweenKind::Scale, Vec3{s}, d);
+}
 
 Tween LookAt(TweenTarget t, Vec3 point, float duration, LookAxis axis, Vec3 up) {
     Tween out;
@@ -156,7 +174,8 @@ Tween ShakePosition(TweenTarget t, float d, float strength, int vibrato, float r
 Tween ShakeLocalPosition(TweenTarget t, float d, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     return ShakeTween(t, TweenKind::LocalShake, d, strength, vibrato, randomness, fadeOut);
 }
-Tween ShakeLocalPosition(TweenTarget t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeLocalPosition(TweenTarget t, float d, float strength, int vibrato, float randomness,
+                         bool fadeOut) {
     return ShakeTween(t, TweenKind::LocalShake, d, Vec3{strength}, vibrato, randomness, fadeOut);
 }
 

@@ -3,6 +3,7 @@
 //
 //   vr::tween::Move(transform(), target, 1.5f).SetEase(vr::Ease::Linear).OnComplete([this] { Arrive(); });
 //
+// Several tweens may drive one value at once: the one created last writes last each frame and wins.
 // Creation finds the world's TweenSystem through the target's game object (adding one if needed).
 // A tween starts counting on the first tween update after the frame it was created in, plays its
 // delay, then its loops, and is gone when it completes, is killed, or its target is destroyed
@@ -58,8 +59,12 @@ class TweenOptions : public TweenBase {
 public:
     using TweenBase::TweenBase;
 
-    Self& SetEase(Ease e) { return Set([&](TweenSlot& s) { s.ease = e; }); }
-    Self& SetDelay(float seconds) { return Set([&](TweenSlot& s) { s.delay = seconds > 0 ? seconds : 0; }); }
+    Self& SetEase(Ease e) {
+        return Set([&](TweenSlot& s) { s.ease = e; });
+    }
+    Self& SetDelay(float seconds) {
+        return Set([&](TweenSlot& s) { s.delay = seconds > 0 ? seconds : 0; });
+    }
     // count: passes in all (1 plays once), -1 without end.
     Self& SetLoops(int count, LoopType type = LoopType::Restart) {
         return Set([&](TweenSlot& s) {
@@ -69,18 +74,28 @@ public:
         });
     }
     // Once, when it first begins to play after its delay.
-    Self& OnStart(std::function<void()> fn) { return Set([&](TweenSlot& s) { s.onStart = std::move(fn); }); }
+    Self& OnStart(std::function<void()> fn) {
+        return Set([&](TweenSlot& s) { s.onStart = std::move(fn); });
+    }
     // Every update while playing, after the new value is applied.
-    Self& OnUpdate(std::function<void()> fn) { return Set([&](TweenSlot& s) { s.onUpdate = std::move(fn); }); }
+    Self& OnUpdate(std::function<void()> fn) {
+        return Set([&](TweenSlot& s) { s.onUpdate = std::move(fn); });
+    }
     // At the end of every pass, the last included.
     Self& OnStepComplete(std::function<void()> fn) {
         return Set([&](TweenSlot& s) { s.onStepComplete = std::move(fn); });
     }
-    Self& OnComplete(std::function<void()> fn) { return Set([&](TweenSlot& s) { s.onComplete = std::move(fn); }); }
+    Self& OnComplete(std::function<void()> fn) {
+        return Set([&](TweenSlot& s) { s.onComplete = std::move(fn); });
+    }
     // The end value is an offset from the start value (for turns: a turn applied after the start).
-    Self& SetRelative(bool on = true) { return Set([&](TweenSlot& s) { s.relative = on; }); }
+    Self& SetRelative(bool on = true) {
+        return Set([&](TweenSlot& s) { s.relative = on; });
+    }
     // Plays from the given value to the current one instead.
-    Self& From() { return Set([&](TweenSlot& s) { s.from = true; }); }
+    Self& From() {
+        return Set([&](TweenSlot& s) { s.from = true; });
+    }
 
 private:
     template <class F>
@@ -99,8 +114,10 @@ public:
     Tween(const Sequence& s);  // a sequence held as a plain tween handle
 };
 
-// A timeline of tweens and callbacks. Steps are added before it starts playing; each step keeps its
-// own callbacks, and the sequence has its own start, pass and completion callbacks.
+// A timeline of tweens and callbacks. Steps are added before it starts playing, each with its delay
+// and loops already set (they fix its length on the timeline; an endless step plays once). Each step
+// keeps its own callbacks, and the sequence has its own start, pass and completion callbacks.
+// A sequence replays by restarting; its ease (linear unless set) bends its whole timeline.
 class Sequence : public TweenOptions<Sequence> {
 public:
     using TweenOptions<Sequence>::TweenOptions;
@@ -150,10 +167,10 @@ Tween ShakePosition(TweenTarget t, float duration, Vec3 strength, int vibrato = 
                     bool fadeOut = true);
 Tween ShakePosition(TweenTarget t, float duration, float strength, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
-Tween ShakeLocalPosition(TweenTarget t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
-                         bool fadeOut = true);
-Tween ShakeLocalPosition(TweenTarget t, float duration, float strength, int vibrato = 10, float randomness = 90,
-                         bool fadeOut = true);
+Tween ShakeLocalPosition(TweenTarget t, float duration, Vec3 strength, int vibrato = 10,
+                         float randomness = 90, bool fadeOut = true);
+Tween ShakeLocalPosition(TweenTarget t, float duration, float strength, int vibrato = 10,
+                         float randomness = 90, bool fadeOut = true);
 // A bounce of the scale by `punch` and back, in `vibrato` swings; elasticity 0..1 scales the back swings.
 Tween PunchScale(TweenTarget t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 

@@ -22,7 +22,9 @@ TweenSystem::TweenSystem() : life_(std::make_shared<Life>()) {
     active_.reserve(4 * kChunk);
 }
 
-TweenSystem::~TweenSystem() { life_->alive = false; }
+TweenSystem::~TweenSystem() {
+    life_->alive = false;
+}
 
 TweenSystem& TweenSystem::Of(World& world) {
     if (auto* s = world.GetSystem<TweenSystem>()) return *s;
@@ -165,7 +167,8 @@ void TweenSystem::GoTo(TweenSlot& s, double t) {
     const double d = s.duration;
     int64_t loopNow;
     if (d <= 0)
-        loopNow = total < 0 ? s.completedLoops + 1 : total;  // instant: every pass at once (endless: one per update)
+        loopNow = total < 0 ? s.completedLoops + 1
+                            : total;  // instant: every pass at once (endless: one per update)
     else
         loopNow = static_cast<int64_t>(std::floor((a + kEps) / d));
     if (total > 0 && loopNow >= total) loopNow = total;

@@ -35,7 +35,8 @@ public:
     uint64_t Create(World& world, TweenKind kind, Transform* target);
     TweenSlot* Get(uint64_t id);
     void Kill(uint64_t id, bool complete);
-    // Puts the tween `child` on the sequence's timeline at `at` (< 0: at the end; join: with the previous step).
+    // Puts the tween `child` on the sequence's timeline at `at` (< 0: at the end; join: with the previous
+    // step).
     void AddStep(uint64_t sequence, uint64_t child, double at, bool join);
     void AddCallback(uint64_t sequence, double at, std::function<void()> fn);
     void AddInterval(uint64_t sequence, float seconds);

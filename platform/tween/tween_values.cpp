@@ -18,7 +18,9 @@ uint64_t Mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-float Unit(uint64_t h) { return static_cast<float>(h >> 40) / static_cast<float>(1u << 24); }
+float Unit(uint64_t h) {
+    return static_cast<float>(h >> 40) / static_cast<float>(1u << 24);
+}
 
 Vec3 RandomDirection(uint64_t h) {
     float z = Unit(h) * 2 - 1;
@@ -95,11 +97,21 @@ void TweenSystem::Capture(TweenSlot& s) {
         if (s.from) std::swap(s.startQ, s.endQ);
     };
     switch (s.kind) {
-        case TweenKind::Move: vectors(t->position()); break;
-        case TweenKind::LocalMove: vectors(t->localPosition); break;
-        case TweenKind::Scale: vectors(t->localScale); break;
-        case TweenKind::Rotate: turns(t->rotation()); break;
-        case TweenKind::LocalRotate: turns(t->localRotation); break;
+        case TweenKind::Move:
+            vectors(t->position());
+            break;
+        case TweenKind::LocalMove:
+            vectors(t->localPosition);
+            break;
+        case TweenKind::Scale:
+            vectors(t->localScale);
+            break;
+        case TweenKind::Rotate:
+            turns(t->rotation());
+            break;
+        case TweenKind::LocalRotate:
+            turns(t->localRotation);
+            break;
         case TweenKind::LookAt: {
             s.startQ = t->rotation();
             Vec3 dir = s.endV - t->position();
@@ -107,14 +119,21 @@ void TweenSystem::Capture(TweenSlot& s) {
             s.endQ = glm::dot(dir, dir) > 1e-10f ? LookRotation(dir, s.up) : s.startQ;
             break;
         }
-        case TweenKind::Shake: s.startV = t->position(); break;
-        case TweenKind::LocalShake: s.startV = t->localPosition; break;
-        case TweenKind::PunchScale: s.startV = t->localScale; break;
+        case TweenKind::Shake:
+            s.startV = t->position();
+            break;
+        case TweenKind::LocalShake:
+            s.startV = t->localPosition;
+            break;
+        case TweenKind::PunchScale:
+            s.startV = t->localScale;
+            break;
         case TweenKind::Float:
             if (s.relative) s.endF += s.startF;
             if (s.from) std::swap(s.startF, s.endF);
             break;
-        case TweenKind::Sequence: break;
+        case TweenKind::Sequence:
+            break;
     }
 }
 
@@ -125,17 +144,35 @@ void TweenSystem::Apply(TweenSlot& s, int loop, double progress) {
     const float e = EaseValue(s.ease, p);
     const float inc = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
     Transform* t = s.transform;
-    auto vec = [&] { return inc == 0 ? LerpExact(s.startV, s.endV, e) : s.startV + (s.endV - s.startV) * (inc + e); };
+    auto vec = [&] {
+        return inc == 0 ? LerpExact(s.startV, s.endV, e) : s.startV + (s.endV - s.startV) * (inc + e);
+    };
     switch (s.kind) {
-        case TweenKind::Move: t->SetPosition(vec()); break;
-        case TweenKind::LocalMove: t->localPosition = vec(); break;
-        case TweenKind::Scale: t->localScale = vec(); break;
+        case TweenKind::Move:
+            t->SetPosition(vec());
+            break;
+        case TweenKind::LocalMove:
+            t->localPosition = vec();
+            break;
+        case TweenKind::Scale:
+            t->localScale = vec();
+            break;
         case TweenKind::Rotate:
-        case TweenKind::LookAt: t->SetRotation(TurnExact(s.startQ, s.endQ, e, inc)); break;
-        case TweenKind::LocalRotate: t->localRotation = TurnExact(s.startQ, s.endQ, e, inc); break;
-        case TweenKind::Shake: t->SetPosition(s.startV + ShakeOffset(s, loop, e)); break;
-        case TweenKind::LocalShake: t->localPosition = s.startV + ShakeOffset(s, loop, e); break;
-        case TweenKind::PunchScale: t->localScale = s.startV + s.strength * PunchCurve(s, e); break;
+        case TweenKind::LookAt:
+            t->SetRotation(TurnExact(s.startQ, s.endQ, e, inc));
+            break;
+        case TweenKind::LocalRotate:
+            t->localRotation = TurnExact(s.startQ, s.endQ, e, inc);
+            break;
+        case TweenKind::Shake:
+            t->SetPosition(s.startV + ShakeOffset(s, loop, e));
+            break;
+        case TweenKind::LocalShake:
+            t->localPosition = s.startV + ShakeOffset(s, loop, e);
+            break;
+        case TweenKind::PunchScale:
+            t->localScale = s.startV + s.strength * PunchCurve(s, e);
+            break;
         case TweenKind::Float:
             if (s.setter) {
                 float v = e == 1 && inc == 0 ? s.endF : s.startF + (s.endF - s.startF) * (inc + e);

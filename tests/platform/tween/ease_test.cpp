@@ -1,9 +1,9 @@
+#include "platform/tween/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string_view>
-
-#include "platform/tween/ease.h"
 
 namespace vr {
 namespace {
@@ -26,9 +26,9 @@ struct EaseCase {
 // Values worked out by hand from the usual Penner curves.
 const EaseCase kCases[] = {
     {"Linear", 0.3f, 0.3f},
-    {"InSine", 0.5f, 0.29289322f},     // 1 - cos(pi/4)
-    {"OutSine", 0.5f, 0.70710678f},    // sin(pi/4)
-    {"InOutSine", 0.25f, 0.14644661f}, // (1 - cos(pi/4)) / 2
+    {"InSine", 0.5f, 0.29289322f},      // 1 - cos(pi/4)
+    {"OutSine", 0.5f, 0.70710678f},     // sin(pi/4)
+    {"InOutSine", 0.25f, 0.14644661f},  // (1 - cos(pi/4)) / 2
     {"InQuad", 0.5f, 0.25f},
     {"OutQuad", 0.5f, 0.75f},
     {"InOutQuad", 0.25f, 0.125f},
@@ -45,11 +45,11 @@ const EaseCase kCases[] = {
     {"InExpo", 0.5f, 0.03125f},
     {"OutExpo", 0.5f, 0.96875f},
     {"InOutExpo", 0.25f, 0.015625f},
-    {"InCirc", 0.5f, 0.13397460f},     // 1 - sqrt(0.75)
+    {"InCirc", 0.5f, 0.13397460f},  // 1 - sqrt(0.75)
     {"OutCirc", 0.5f, 0.86602540f},
     {"InOutCirc", 0.25f, 0.066987298f},
-    {"InBack", 0.5f, -0.0876975f},     // dips below 0 before leaving
-    {"OutBack", 0.5f, 1.0876975f},     // overshoots 1 before settling
+    {"InBack", 0.5f, -0.0876975f},  // dips below 0 before leaving
+    {"OutBack", 0.5f, 1.0876975f},  // overshoots 1 before settling
     {"InOutBack", 0.5f, 0.5f},
     {"InElastic", 0.5f, -0.015625f},
     {"OutElastic", 0.5f, 1.015625f},
@@ -88,7 +88,9 @@ TEST(Ease, InOutCurvesAreSymmetric) {
     }
 }
 
-TEST(Ease, DefaultIsOutQuad) { EXPECT_EQ(kDefaultEase, Ease::OutQuad); }
+TEST(Ease, DefaultIsOutQuad) {
+    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
+}
 
 }  // namespace
 }  // namespace vr

@@ -37,7 +37,7 @@ TEST_F(SequenceTest, StepsPlayInTurnJoinRunsAlongsideAndEveryStepKeepsItsCallbac
     Frames(1);
     EXPECT_EQ(go->transform().position().x, 3.0f);
     EXPECT_EQ(go->transform().localScale.x, 2.0f);
-    const std::vector<std::string> expected{"seq start", "A start",    "A complete", "B start",
+    const std::vector<std::string> expected{"seq start",  "A start",    "A complete", "B start",
                                             "B complete", "C complete", "callback",   "seq complete"};
     EXPECT_EQ(log, expected);
     EXPECT_FALSE(seq.IsActive());

@@ -9,8 +9,8 @@ namespace vr::testing {
 namespace {
 
 struct ShakeTrace {
-    Vec3 widest{0};     // largest offset seen per axis
-    float farthest = 0; // largest distance from rest
+    Vec3 widest{0};          // largest offset seen per axis
+    float farthest = 0;      // largest distance from rest
     float lateFarthest = 0;  // the same over the last fifth of the time
 };
 

@@ -28,25 +28,54 @@ struct KindCase {
 
 TEST_F(TweenTest, EachKindIsPartwayHalfwayAndExactlyAtItsTargetAtTheEnd) {
     const KindCase cases[] = {
-        {"Move", [](Transform& t) { return tween::Move(t, {4, 0, -2}, 1); },
-         [](Transform& t) { return t.position(); }, {12, 10, -1}, {4, 0, -2}},
-        {"LocalMove", [](Transform& t) { return tween::LocalMove(t, {2, 2, 2}, 1); },
-         [](Transform& t) { return t.localPosition; }, {1, 1, 1}, {2, 2, 2}},
-        {"Scale", [](Transform& t) { return tween::Scale(t, 3.0f, 1); },
-         [](Transform& t) { return t.localScale; }, {2, 2, 2}, {3, 3, 3}},
-        {"Rotate", [](Transform& t) { return tween::Rotate(t, Vec3{0, 90, 0}, 1); },
-         [](Transform& t) { return t.forward(); }, {0.70710678f, 0, 0.70710678f}, {1, 0, 0}},
-        {"LocalRotate", [](Transform& t) { return tween::LocalRotate(t, Vec3{-90, 0, 0}, 1); },
-         [](Transform& t) { return t.forward(); }, {0, 0.70710678f, 0.70710678f}, {0, 1, 0}},
-        {"LookAt", [](Transform& t) { return tween::LookAt(t, {5, 10, 0}, 1); },
-         [](Transform& t) { return t.forward(); }, {-0.70710678f, 0, 0.70710678f}, {-1, 0, 0}},
+        {"Move",
+         [](Transform& t) {
+             return tween::Move(t, {4, 0, -2}, 1);
+         },
+         [](Transform& t) { return t.position(); },
+         {12, 10, -1},
+         {4, 0, -2}},
+        {"LocalMove",
+         [](Transform& t) {
+             return tween::LocalMove(t, {2, 2, 2}, 1);
+         },
+         [](Transform& t) { return t.localPosition; },
+         {1, 1, 1},
+         {2, 2, 2}},
+        {"Scale",
+         [](Transform& t) { return tween::Scale(t, 3.0f, 1); },
+         [](Transform& t) { return t.localScale; },
+         {2, 2, 2},
+         {3, 3, 3}},
+        {"Rotate",
+         [](Transform& t) {
+             return tween::Rotate(t, Vec3{0, 90, 0}, 1);
+         },
+         [](Transform& t) { return t.forward(); },
+         {0.70710678f, 0, 0.70710678f},
+         {1, 0, 0}},
+        {"LocalRotate",
+         [](Transform& t) {
+             return tween::LocalRotate(t, Vec3{-90, 0, 0}, 1);
+         },
+         [](Transform& t) { return t.forward(); },
+         {0, 0.70710678f, 0.70710678f},
+         {0, 1, 0}},
+        {"LookAt",
+         [](Transform& t) {
+             return tween::LookAt(t, {5, 10, 0}, 1);
+         },
+         [](Transform& t) { return t.forward(); },
+         {-0.70710678f, 0, 0.70710678f},
+         {-1, 0, 0}},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* parent = Make("Parent", {10, 10, 0});
         GameObject* go = Make("Thing");
         go->transform().SetParent(&parent->transform(), false);
-        // Under a moved parent the world and local kinds read differently; the world ones start at (20, 20, 0).
+        // Under a moved parent the world and local kinds read differently; the world ones start at (20, 20,
+        // 0).
         if (std::string(c.name) == "Move") go->transform().localPosition = {10, 10, 0};
         Tween t = c.start(go->transform()).SetEase(Ease::Linear);
         Frames(30);
@@ -304,6 +333,33 @@ TEST_F(TweenTest, RelativeAndFrom) {
     EXPECT_EQ(b->transform().position().x, 1.0f);
 }
 
+TEST_F(TweenTest, OfTwoMovesOnOneTargetTheLaterOneWinsWhileBothRun) {
+    GameObject* go = Make("Customer");
+    tween::Move(go->transform(), {10, 0, 0}, 2).SetEase(Ease::Linear);
+    Frames(30);
+    Tween later = tween::Move(go->transform(), {0, 0, 10}, 1).SetEase(Ease::Linear);
+    // The later one begins on the next update, after the first has written x = 10 * 31/120.
+    Frames(30);
+    EXPECT_NEAR(go->transform().position().x, 10.0f * 31 / 120 / 2, 1e-3f);
+    EXPECT_NEAR(go->transform().position().z, 5.0f, 1e-3f);
+    Frames(30);
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_EQ(go->transform().position(), Vec3(0, 0, 10));
+    Frames(1);  // the first one writes again once the later one is done
+    EXPECT_NEAR(go->transform().position().x, 10.0f * 91 / 120, 1e-3f);
+}
+
+TEST_F(TweenTest, IncrementalTurnKeepsTurningTheSameWay) {
+    GameObject* go = Make("Sign");
+    tween::Rotate(go->transform(), Vec3{0, 120, 0}, 1)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Incremental);
+    Frames(150);  // two and a half passes: 300 degrees round
+    EXPECT_LT(AngleBetween(go->transform().rotation(), Euler(0, 300, 0)), 0.05f);
+    Frames(30);
+    EXPECT_LT(AngleBetween(go->transform().rotation(), Euler(0, 0, 0)), 0.05f);
+}
+
 TEST_F(TweenTest, PausedTweenHoldsUntilPlayed) {
     GameObject* go = Make("Thing");
     Tween t = tween::Move(go->transform(), {1, 0, 0}, 1).SetEase(Ease::Linear);
@@ -326,7 +382,9 @@ TEST_F(TweenTest, ValueTweenDrivesItsSetterAndEndsWithItsOwner) {
     GameObject* go = Make("Panel");
     Fader* f = go->AddComponent<Fader>();
     bool done = false;
-    tween::Float(f, 1, 0, 1, [f](float v) { f->alpha = v; }).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    tween::Float(f, 1, 0, 1, [f](float v) { f->alpha = v; }).SetEase(Ease::Linear).OnComplete([&] {
+        done = true;
+    });
     Frames(30);
     EXPECT_NEAR(f->alpha, 0.5f, 1e-3f);
     Frames(30);
