@@ -12,14 +12,14 @@ namespace {
 // Applies a value (empty for flags) to the options; returns an error text or "".
 using Apply = std::function<std::string(Options&, std::string_view)>;
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;
     std::string_view valueName;  // empty: a flag that takes no value
     std::string_view help;
     Apply apply;
 };
 
-OptionSpec Flag(std::string_view name, std::string_view help, bool Options::*field) {
+OptionDef Flag(std::string_view name, std::string_view help, bool Options::*field) {
     return {name, {}, help, [field](Options& o, std::string_view) {
                 o.*field = true;
                 return std::string();
@@ -33,8 +33,8 @@ bool ParseWhole(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-OptionSpec Seconds(std::string_view name, std::string_view valueName, std::string_view help,
-                   std::optional<double> Options::*field) {
+OptionDef Seconds(std::string_view name, std::string_view valueName, std::string_view help,
+                  std::optional<double> Options::*field) {
     return {name, valueName, help, [field](Options& o, std::string_view v) {
                 double s = 0;
                 if (!ParseWhole(v, s) || !std::isfinite(s)) return std::string("expects a number of seconds");
@@ -45,8 +45,7 @@ OptionSpec Seconds(std::string_view name, std::string_view valueName, std::strin
 }
 
 template <class T>
-OptionSpec Count(std::string_view name, std::string_view valueName, std::string_view help,
-                 T Options::*field) {
+OptionDef Count(std::string_view name, std::string_view valueName, std::string_view help, T Options::*field) {
     return {name, valueName, help, [field](Options& o, std::string_view v) {
                 T n{};
                 // from_chars on an unsigned type rejects a minus sign, so "-1" is malformed, not wrapped.
@@ -58,8 +57,8 @@ OptionSpec Count(std::string_view name, std::string_view valueName, std::string_
             }};
 }
 
-OptionSpec Text(std::string_view name, std::string_view valueName, std::string_view help,
-                std::string Options::*field) {
+OptionDef Text(std::string_view name, std::string_view valueName, std::string_view help,
+               std::string Options::*field) {
     return {name, valueName, help, [field](Options& o, std::string_view v) {
                 if (v.empty()) return std::string("expects a non-empty value");
                 o.*field = std::string(v);
@@ -67,7 +66,7 @@ OptionSpec Text(std::string_view name, std::string_view valueName, std::string_v
             }};
 }
 
-OptionSpec Level(std::string_view name, std::string_view help, LogLevel Options::*field) {
+OptionDef Level(std::string_view name, std::string_view help, LogLevel Options::*field) {
     return {name, "info|warning|error|off", help, [field](Options& o, std::string_view v) {
                 if (!Log::ParseLevel(v, o.*field))
                     return std::string("expects one of info, warning, error, off");
@@ -76,8 +75,8 @@ OptionSpec Level(std::string_view name, std::string_view help, LogLevel Options:
 }
 
 // Adding an option is one line here (and a field in Options).
-const std::vector<OptionSpec>& Table() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionDef>& Table() {
+    static const std::vector<OptionDef> table = {
         Flag("--help", "show this help and exit", &Options::help),
         Flag("--version", "print the version and exit", &Options::version),
         Flag("--headless", "run without a window or audio device", &Options::headless),
@@ -91,9 +90,9 @@ const std::vector<OptionSpec>& Table() {
     return table;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const auto& spec : Table())
-        if (spec.name == name) return &spec;
+const OptionDef* FindOption(std::string_view name) {
+    for (const auto& def : Table())
+        if (def.name == name) return &def;
     return nullptr;
 }
 
@@ -129,12 +128,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) {
+        const OptionDef* def = FindOption(name);
+        if (!def) {
             result.error = Fail(Cat("unknown option ", Quoted(name)));
             return result;
         }
-        if (spec->valueName.empty()) {
+        if (def->valueName.empty()) {
             if (value) {
                 result.error = Fail(Cat("option ", Quoted(name), " takes no value"));
                 return result;
@@ -142,12 +141,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         } else if (!value) {
             // A following "--x" is the next option, not this one's value; "-1" is a (bad) value.
             if (i + 1 >= args.size() || args[i + 1].substr(0, 2) == "--") {
-                result.error = Fail(Cat("option ", Quoted(name), " needs a value ", spec->valueName));
+                result.error = Fail(Cat("option ", Quoted(name), " needs a value ", def->valueName));
                 return result;
             }
             value = args[++i];
         }
-        std::string problem = spec->apply(result.options, value.value_or(std::string_view()));
+        std::string problem = def->apply(result.options, value.value_or(std::string_view()));
         if (!problem.empty()) {
             result.error = Fail(Cat("option ", Quoted(name), " ", problem, ", got ", Quoted(*value)));
             return result;
@@ -167,14 +166,14 @@ std::string UsageText() {
     os << "Usage: velvetrope [options]\n"
           "Velvet Rope: you guard the door of a night club.\n\n"
           "Options:\n";
-    for (const auto& spec : Table()) {
-        std::string left = Cat("  ", spec.name);
-        if (!spec.valueName.empty()) left += Cat(" ", spec.valueName);
+    for (const auto& def : Table()) {
+        std::string left = Cat("  ", def.name);
+        if (!def.valueName.empty()) left += Cat(" ", def.valueName);
         if (left.size() < 38)
             left.resize(38, ' ');
         else
             left += "  ";
-        os << left << spec.help << "\n";
+        os << left << def.help << "\n";
     }
     return os.str();
 }
