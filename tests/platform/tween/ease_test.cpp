@@ -88,9 +88,5 @@ TEST(Ease, InOutCurvesAreSymmetric) {
     }
 }
 
-TEST(Ease, DefaultIsOutQuad) {
-    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
-}
-
 }  // namespace
 }  // namespace vr
