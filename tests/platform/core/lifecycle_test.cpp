@@ -175,11 +175,11 @@ TEST(Lifecycle, WorldTeardownRunsHooksAndKillsRefs) {
 }
 
 TEST(Lookup, FindsByNamePathTagAndType) {
+    Journal j;  // outlives the world, whose teardown still writes to it
     World w;
     GameObject* street = w.CreateObject("Street");
     GameObject* wait = w.CreateObject("WaitingArea", &street->transform());
     wait->tag = "Waypoint";
-    Journal j;
     wait->AddComponent<Recorder>(&j);
     EXPECT_EQ(w.Find("Street/WaitingArea"), wait);
     EXPECT_EQ(w.Find("WaitingArea"), wait);
