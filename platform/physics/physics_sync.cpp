@@ -1,0 +1,227 @@
+// Keeping Bullet in step with the components: shapes, body settings and poses.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
+
+namespace vr::detail {
+
+namespace {
+
+constexpr float kPoseEpsilon = 1e-5f;
+
+bool Near(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseEpsilon * kPoseEpsilon) return false;
+    for (int r = 0; r < 3; ++r)
+        if ((a.getBasis()[r] - b.getBasis()[r]).length2() > kPoseEpsilon * kPoseEpsilon) return false;
+    return true;
+}
+
+bool Near(const Pose& a, const Pose& b) {
+    return glm::length(a.position - b.position) <= kPoseEpsilon &&
+           std::abs(std::abs(glm::dot(a.rotation, b.rotation)) - 1.0f) <= kPoseEpsilon;
+}
+
+// Our drag slows like v / (1 + drag * dt) per step; Bullet's damping multiplies by (1 - d)^dt.
+float Damping(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+bool FreezesPosition(RigidbodyConstraints c) {
+    return c == RigidbodyConstraints::FreezePosition || c == RigidbodyConstraints::FreezeAll;
+}
+bool FreezesRotation(RigidbodyConstraints c) {
+    return c == RigidbodyConstraints::FreezeRotation || c == RigidbodyConstraints::FreezeAll;
+}
+
+}  // namespace
+
+void PhysicsWorld::RemoveFromWorld(BodyRec& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::RemoveFromWorld(ColliderRec& c) {
+    if (c.object) world.removeCollisionObject(c.object.get());
+    c.object.reset();
+    c.shape.reset();
+    c.group = 0;
+}
+
+static BodyRec* FindBody(const std::unordered_map<const Rigidbody*, BodyRec*>& index, const Collider& c) {
+    for (const Transform* t = c.transform(); t; t = t->parent())
+        for (Rigidbody* rb : t->gameObject()->GetComponents<Rigidbody>())
+            if (auto it = index.find(rb); it != index.end()) return it->second;
+    return nullptr;
+}
+
+static void SyncStandalone(btDiscreteDynamicsWorld& world, ColliderRec& c) {
+    const Collider& col = *c.collider;
+    ScaledShape dims = ScaleShape(col.Spec(), col.transform()->lossyScale());
+    int group = c.attached ? kBodyGroup : kStaticGroup;
+    btTransform pose = ShapePose(col).ToBt();
+    if (c.object && dims.Near(c.dims) && group == c.group) {
+        c.object->setWorldTransform(pose);
+        world.updateSingleAabb(c.object.get());
+        return;
+    }
+    if (c.object) world.removeCollisionObject(c.object.get());
+    c.object = std::make_unique<btCollisionObject>();
+    c.shape = MakeShape(dims);
+    c.dims = dims;
+    c.group = group;
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setUserIndex(kTagCollider);
+    c.object->setUserPointer(&c);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    c.object->setWorldTransform(pose);
+    world.addCollisionObject(c.object.get(), group, group == kStaticGroup ? (kEverything ^ kStaticGroup) : kEverything);
+}
+
+void PhysicsWorld::Configure(BodyRec& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    const bool kinematic = rb.isKinematic;
+    if (b.inWorld && kinematic != b.kinematic) RemoveFromWorld(b);
+    const bool wasKinematic = b.kinematic;
+    b.kinematic = kinematic;
+    if (kinematic) {
+        body.setMassProps(0, btVector3(0, 0, 0));  // also marks it static, as Bullet's kinematic bodies are
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (!wasKinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+    } else {
+        btScalar mass = std::max(rb.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+    }
+    const bool freezePos = FreezesPosition(rb.constraints), freezeRot = FreezesRotation(rb.constraints);
+    body.setLinearFactor(freezePos ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+    body.setAngularFactor(freezeRot ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+    if (freezePos) body.setLinearVelocity(btVector3(0, 0, 0));
+    if (freezeRot) body.setAngularVelocity(btVector3(0, 0, 0));
+    if (rb.useGravity && !kinematic) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    body.setDamping(Damping(rb.drag, dt), Damping(rb.angularDrag, dt));
+    if (!b.inWorld) {
+        world.addRigidBody(&body, kBodyGroup, b.mask);
+        b.inWorld = true;
+        // Kinematic bodies never sleep: they are moved from outside and must keep waking others.
+        if (kinematic) {
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body.forceActivationState(ACTIVE_TAG);
+            body.activate(true);
+        }
+    }
+}
+
+static void Rebuild(BodyRec& b, std::vector<ChildKey> keys) {
+    auto compound = std::make_unique<btCompoundShape>();
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    for (const ChildKey& k : keys) {
+        shapes.push_back(MakeShape(k.dims));
+        compound->addChildShape(k.local, shapes.back().get());
+    }
+    b.children = b.wanted;
+    b.keys = std::move(keys);
+    b.body->setCollisionShape(b.children.empty() ? b.placeholder.get() : static_cast<btCollisionShape*>(compound.get()));
+    // The old shapes go only once the body no longer points at them.
+    b.compound = std::move(compound);
+    b.childShapes = std::move(shapes);
+    b.mask = b.children.empty() ? 0 : kEverything;  // a body without colliders touches nothing
+    b.structureDirty = false;
+}
+
+static void SyncBody(PhysicsWorld& w, BodyRec& b) {
+    Pose pose = TransformPose(*b.rb);
+    btTransform bodyPose = pose.ToBt();
+    btTransform inverse = bodyPose.inverse();
+    std::vector<ChildKey> keys;
+    keys.reserve(b.wanted.size());
+    for (ColliderRec* c : b.wanted) {
+        const Collider& col = *c->collider;
+        keys.push_back({ScaleShape(col.Spec(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
+    }
+    bool same = !b.structureDirty && b.wanted == b.children && keys.size() == b.keys.size();
+    for (size_t i = 0; same && i < keys.size(); ++i)
+        same = keys[i].dims.Near(b.keys[i].dims) && Near(keys[i].local, b.keys[i].local);
+    if (!same) {
+        w.RemoveFromWorld(b);  // re-added by Configure, so the broadphase sees the new shape
+        Rebuild(b, std::move(keys));
+    }
+    w.Configure(b);
+    btRigidBody& body = *b.body;
+    if (!b.synced || (!b.kinematic && !Near(pose, b.syncedPose))) {
+        // First placement, or the game moved a dynamic body by hand: jump there.
+        body.setWorldTransform(bodyPose);
+        body.setInterpolationWorldTransform(bodyPose);
+        if (!b.kinematic) body.activate(true);
+    } else if (b.kinematic) {
+        // Bullet derives the kinematic velocity from the previous pose during the step.
+        body.setWorldTransform(bodyPose);
+    }
+    b.syncedPose = pose;
+    b.synced = true;
+    if (b.inWorld) w.world.updateSingleAabb(&body);
+}
+
+void PhysicsWorld::Sync() {
+    for (auto& b : bodies) b->wanted.clear();
+    for (auto& cp : colliders) {
+        ColliderRec& c = *cp;
+        const Collider& col = *c.collider;
+        if (col.isTrigger != c.trigger) {
+            // A collider that changes kind starts over: its old overlaps end silently.
+            DropPairs(c.id);
+            c.trigger = col.isTrigger;
+            RemoveFromWorld(c);
+        }
+        BodyRec* body = FindBody(bodyIndex, col);
+        c.attached = body ? body->rb : nullptr;
+        BodyRec* owner = (body && !c.trigger) ? body : nullptr;
+        if (owner != c.owner) {
+            if (c.owner) c.owner->structureDirty = true;
+            c.owner = owner;
+        }
+        if (owner) {
+            RemoveFromWorld(c);
+            owner->wanted.push_back(&c);
+        } else {
+            SyncStandalone(world, c);
+        }
+    }
+    for (auto& b : bodies) SyncBody(*this, *b);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
+        const RigidbodyConstraints c = b.rb->constraints;
+        const btTransform& t = b.body->getWorldTransform();
+        Transform* tr = b.rb->transform();
+        if (!FreezesPosition(c)) tr->SetPosition(ToVec(t.getOrigin()));
+        if (!FreezesRotation(c)) tr->SetRotation(glm::normalize(ToQuat(t.getRotation())));
+        // Read back, so the next sync sees no difference unless the game moves it.
+        b.syncedPose = TransformPose(*b.rb);
+    }
+}
+
+}  // namespace vr::detail

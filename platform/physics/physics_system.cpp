@@ -1,0 +1,178 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+
+namespace vr {
+
+using detail::BodyRec;
+using detail::ColliderRec;
+
+namespace detail {
+
+PhysicsWorld::PhysicsWorld() { world.setGravity(ToBt(gravity)); }
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive us (a system removed by hand): make them forget us first.
+    for (auto& c : colliders) {
+        RemoveFromWorld(*c);
+        if (c->ref) {
+            c->collider->system_ = nullptr;
+            c->collider->rec_ = nullptr;
+        }
+    }
+    for (auto& b : bodies) {
+        RemoveFromWorld(*b);
+        if (b->ref) {
+            b->rb->system_ = nullptr;
+            b->rb->rec_ = nullptr;
+        }
+    }
+    colliders.clear();
+    bodies.clear();
+}
+
+}  // namespace detail
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<detail::PhysicsWorld>()) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+Vec3 PhysicsSystem::gravity() const { return impl_->gravity; }
+
+void PhysicsSystem::SetGravity(Vec3 g) {
+    impl_->gravity = g;
+    impl_->world.setGravity(detail::ToBt(g));
+    for (auto& b : impl_->bodies) {
+        impl_->Configure(*b);
+        if (!b->kinematic) b->body->activate(true);
+    }
+}
+
+void PhysicsSystem::AdoptExisting(World& world) {
+    adopted_ = true;
+    // Objects made before the system was added registered with nobody.
+    for (auto& o : world.Objects()) {
+        if (!o->IsAlive() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) AddBody(rb);
+            if (auto* col = dynamic_cast<Collider*>(c.get())) AddCollider(col);
+        }
+    }
+}
+
+void PhysicsSystem::FixedStep(World& world, float dt) {
+    if (!adopted_) AdoptExisting(world);
+    detail::PhysicsWorld& w = *impl_;
+    if (dt > 0) w.dt = dt;
+    w.Sync();
+    for (auto& b : w.bodies) b->velocityBefore = detail::ToVec(b->body->getLinearVelocity());
+    // One Bullet step per fixed step: the world's clock already slices time.
+    w.world.stepSimulation(dt, 0);
+    w.WriteBack();
+    std::vector<detail::ContactEvent> events;
+    w.TrackContacts(events);
+    w.Deliver(events);
+}
+
+void PhysicsSystem::SyncTransforms() {
+    if (!adopted_)
+        if (World* current = World::Current(); current && current->GetSystem<PhysicsSystem>() == this)
+            AdoptExisting(*current);
+    impl_->Sync();
+}
+
+void PhysicsSystem::OnComponentDestroyed(Component* c) {
+    // Normally OnDisable has already unregistered it; this catches destruction while disabled.
+    if (auto* col = dynamic_cast<Collider*>(c); col && col->system_ == this) RemoveCollider(col);
+    if (auto* rb = dynamic_cast<Rigidbody*>(c); rb && rb->system_ == this) RemoveBody(rb);
+}
+
+void PhysicsSystem::AddCollider(Collider* c) {
+    if (!c || c->system_) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = c;
+    rec->ref = Ref<Collider>(c);
+    rec->id = impl_->nextId++;
+    rec->trigger = c->isTrigger;
+    c->system_ = this;
+    c->rec_ = rec.get();
+    impl_->colliderIndex[c] = rec.get();
+    impl_->colliders.push_back(std::move(rec));
+}
+
+void PhysicsSystem::RemoveCollider(Collider* c) {
+    if (!c || c->system_ != this) return;
+    detail::PhysicsWorld& w = *impl_;
+    ColliderRec* rec = c->rec_;
+    c->system_ = nullptr;
+    c->rec_ = nullptr;
+    w.colliderIndex.erase(c);
+    w.DropPairs(rec->id);
+    if (rec->owner) {
+        for (auto& child : rec->owner->children)
+            if (child == rec) child = nullptr;
+        rec->owner->structureDirty = true;
+    }
+    w.RemoveFromWorld(*rec);
+    auto it = std::find_if(w.colliders.begin(), w.colliders.end(), [rec](auto& p) { return p.get() == rec; });
+    if (it != w.colliders.end()) w.colliders.erase(it);
+}
+
+void PhysicsSystem::AddBody(Rigidbody* rb) {
+    if (!rb || rb->system_) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = rb;
+    rec->ref = Ref<Rigidbody>(rb);
+    rec->id = impl_->nextId++;
+    rec->placeholder = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(rb->mass, nullptr, rec->placeholder.get());
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserIndex(detail::kTagBody);
+    rec->body->setUserPointer(rec.get());
+    rec->body->setWorldTransform(detail::TransformPose(*rb).ToBt());
+    rec->body->setInterpolationWorldTransform(rec->body->getWorldTransform());
+    rb->system_ = this;
+    rb->rec_ = rec.get();
+    impl_->bodyIndex[rb] = rec.get();
+    impl_->bodies.push_back(std::move(rec));
+}
+
+void PhysicsSystem::RemoveBody(Rigidbody* rb) {
+    if (!rb || rb->system_ != this) return;
+    detail::PhysicsWorld& w = *impl_;
+    BodyRec* rec = rb->rec_;
+    rb->system_ = nullptr;
+    rb->rec_ = nullptr;
+    w.bodyIndex.erase(rb);
+    w.RemoveFromWorld(*rec);
+    // Its colliders stay registered and become static (or join a body further up) at the next sync.
+    for (auto& c : w.colliders) {
+        if (c->owner == rec) c->owner = nullptr;
+        if (c->attached == rb) c->attached = nullptr;
+    }
+    auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [rec](auto& p) { return p.get() == rec; });
+    if (it != w.bodies.end()) w.bodies.erase(it);
+}
+
+PhysicsSystem* Physics::System() {
+    World* w = World::Current();
+    return w ? w->GetSystem<PhysicsSystem>() : nullptr;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggers triggers) {
+    PhysicsSystem* s = System();
+    return s && s->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggers triggers) {
+    PhysicsSystem* s = System();
+    return s ? s->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+}
+
+}  // namespace vr

@@ -1,0 +1,157 @@
+#pragma once
+// Inside the physics system: the Bullet world and what each registered component maps to.
+// Only the physics module includes this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+
+namespace vr::detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat ToQuat(const btQuaternion& b) {
+    Quat q;
+    q.x = b.x();
+    q.y = b.y();
+    q.z = b.z();
+    q.w = b.w();
+    return q;
+}
+
+struct Pose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    btTransform ToBt() const { return btTransform(detail::ToBt(rotation), detail::ToBt(position)); }
+};
+
+// A shape with the transform's scale applied: box half extents, sphere radius in x,
+// capsule radius in x and the length between its cap centres in y.
+struct ScaledShape {
+    ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
+    Vec3 dims{0, 0, 0};
+    int axis = 1;
+    bool Near(const ScaledShape& o) const;
+};
+ScaledShape ScaleShape(const ShapeSpec& spec, Vec3 scale);
+std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s);
+// Where the shape sits in the world: the transform's pose moved by the scaled centre.
+Pose ShapePose(const Collider& c);
+Pose TransformPose(const Component& c);
+
+// btCollisionObject::getUserIndex() says what its user pointer is.
+enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
+
+// Bullet's filter groups: colliders without a body never pair with each other.
+inline constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+inline constexpr int kEverything = btBroadphaseProxy::AllFilter;
+
+struct BodyRec;
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    uint64_t id = 0;  // registration order: keeps pair order and events deterministic
+    bool trigger = false;
+    Rigidbody* attached = nullptr;  // nearest registered body above, for events and filters
+    BodyRec* owner = nullptr;       // set when this collider is a child of that body's compound
+    // A collider that is not part of a compound has an object of its own.
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    ScaledShape dims;
+    int group = 0;
+};
+
+struct ChildKey {
+    ScaledShape dims;
+    btTransform local;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    Ref<Rigidbody> ref;
+    uint64_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btCollisionShape> placeholder;  // a body without colliders still falls
+    std::vector<ColliderRec*> children;             // compound child i; null once it left
+    std::vector<ChildKey> keys;
+    std::vector<ColliderRec*> wanted;  // scratch for Sync
+    bool inWorld = false;
+    bool kinematic = false;
+    bool structureDirty = true;
+    int mask = 0;
+    bool synced = false;
+    Pose syncedPose;
+    Vec3 velocityBefore{0, 0, 0};
+};
+
+using PairKey = std::pair<uint64_t, uint64_t>;  // smaller id first
+
+struct PairState {
+    ColliderRec* a = nullptr;  // the one with the smaller id
+    ColliderRec* b = nullptr;
+    bool trigger = false;
+};
+
+// One callback to run once the step is over.
+struct ContactEvent {
+    enum class Kind { TriggerExit, TriggerEnter, CollisionEnter };
+    Kind kind = Kind::TriggerEnter;
+    Ref<Collider> a, b;
+    uint64_t idA = 0, idB = 0;
+    Ref<Rigidbody> bodyA, bodyB;
+    Vec3 point{0, 0, 0};
+    Vec3 normalOnB{0, 0, 0};  // from b toward a
+    Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+};
+
+struct PhysicsWorld {
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  // in id order
+    std::vector<std::unique_ptr<BodyRec>> bodies;         // in id order
+    std::unordered_map<const Collider*, ColliderRec*> colliderIndex;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
+    std::map<PairKey, PairState> pairs;
+    uint64_t nextId = 1;
+    float dt = 0.02f;
+    Vec3 gravity{0, -9.81f, 0};
+    bool clearing = false;
+
+    // physics_sync.cpp
+    void Sync();
+    void Configure(BodyRec& b);
+    void WriteBack();
+    void RemoveFromWorld(BodyRec& b);
+    void RemoveFromWorld(ColliderRec& c);
+
+    // physics_contacts.cpp
+    ColliderRec* Resolve(const btCollisionObject* obj, int childIndex) const;
+    void TrackContacts(std::vector<ContactEvent>& out);
+    void Deliver(const std::vector<ContactEvent>& events);
+    void DropPairs(uint64_t colliderId);
+    bool IsRegistered(const Ref<Collider>& c, uint64_t id) const;
+};
+
+}  // namespace vr::detail
