@@ -22,6 +22,13 @@ public:
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;
+    float lineSpacing = 1;  // multiple of the font size between baselines
+    bool outline = false;
+    Color outlineColor = Color::Black();
+    bool shadow = false;
+    Color shadowColor{0, 0, 0, 0.5f};
+    Vec2 shadowOffset{2, 2};  // reference pixels, right and down
+    bool raycastTarget = false;  // labels let clicks through to their button
 
     void SetText(const std::string& t) { text = t; }
     void SetColor(Color c) { color = c; }
@@ -34,6 +41,13 @@ public:
         v("align", t.align);
         v("wrap", t.wrap);
         v("bold", t.bold);
+        v("lineSpacing", t.lineSpacing);
+        v("outline", t.outline);
+        v("outlineColor", t.outlineColor);
+        v("shadow", t.shadow);
+        v("shadowColor", t.shadowColor);
+        v("shadowOffset", t.shadowOffset);
+        v("raycastTarget", t.raycastTarget);
     }
 };
 

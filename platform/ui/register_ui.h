@@ -1,0 +1,7 @@
+#pragma once
+// Registers the UI component types by name for content.
+namespace vr {
+
+void RegisterUiComponents();
+
+}  // namespace vr
