@@ -1,0 +1,158 @@
+#include "platform/audio/audio_clips.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace vr {
+
+namespace {
+// Built recipes are shared by every library in the process: rendering is deterministic, and
+// tests make many worlds that all want the same few clips.
+std::mutex gCacheMutex;
+std::map<std::string, std::shared_ptr<const AudioClip>>& BuiltCache() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
+    return cache;
+}
+}  // namespace
+
+bool AudioClips::AddRecipes(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors) {
+    if (!doc.is_object()) {
+        errors.push_back(file + ": expected an object of clip recipes by name");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        std::vector<std::string> problems;
+        SoundRecipe recipe;
+        if (!ParseSoundRecipe(it.key(), it.value(), recipe, problems)) {
+            ok = false;
+            for (auto& p : problems) errors.push_back(file + ": " + p);
+            continue;
+        }
+        recipeKeys_[it.key()] = it.key() + "\n" + it.value().dump();
+        recipes_[it.key()] = std::move(recipe);
+        clips_.erase(it.key());
+        failed_.erase(it.key());
+    }
+    return ok;
+}
+
+bool AudioClips::LoadRecipes(const std::string& path, std::vector<std::string>& errors) {
+    std::ifstream in(path);
+    if (!in) {
+        errors.push_back(path + ": cannot be read");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        errors.push_back(path + ": malformed JSON");
+        return false;
+    }
+    return AddRecipes(doc, path, errors);
+}
+
+void AudioClips::Add(AudioClip clip) {
+    std::string name = clip.name;
+    recipes_.erase(name);
+    failed_.erase(name);
+    clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+bool AudioClips::LoadWav(const std::string& name, const std::string& path, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, synth::kSampleRate) < 0) {
+        error = path + ": " + SDL_GetError();
+        SDL_FreeWAV(data);
+        return false;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+    std::copy(data, data + length, work.begin());
+    SDL_FreeWAV(data);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+    AudioClip clip;
+    clip.name = name;
+    clip.samples.resize(bytes / sizeof(float));
+    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
+    Add(std::move(clip));
+    return true;
+}
+
+bool AudioClips::Build(const std::string& name, std::string& error) {
+    if (clips_.count(name)) return true;
+    if (auto f = failed_.find(name); f != failed_.end()) {
+        error = f->second;
+        return false;
+    }
+    auto r = recipes_.find(name);
+    if (r == recipes_.end()) {
+        error = "no clip named \"" + name + "\"";
+        return false;
+    }
+    const std::string& key = recipeKeys_[name];
+    {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        if (auto c = BuiltCache().find(key); c != BuiltCache().end()) {
+            clips_[name] = c->second;
+            return true;
+        }
+    }
+    AudioClip clip;
+    if (!BuildSound(r->second, clip, error)) {
+        failed_[name] = error;
+        return false;
+    }
+    auto shared = std::make_shared<const AudioClip>(std::move(clip));
+    {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        BuiltCache()[key] = shared;
+    }
+    clips_[name] = std::move(shared);
+    return true;
+}
+
+std::shared_ptr<const AudioClip> AudioClips::Get(const std::string& name) {
+    if (auto c = clips_.find(name); c != clips_.end()) return c->second;
+    const bool knownFailure = failed_.count(name) > 0;
+    std::string error;
+    if (!Build(name, error)) {
+        if (!knownFailure) {
+            Log::Error("Audio: {0}", error);
+            failed_[name] = error;  // say it once, not on every play
+        }
+        return nullptr;
+    }
+    return clips_[name];
+}
+
+std::vector<std::string> AudioClips::Names() const {
+    std::vector<std::string> out;
+    for (auto& [n, c] : clips_) out.push_back(n);
+    for (auto& [n, r] : recipes_)
+        if (!clips_.count(n)) out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace vr

@@ -1,0 +1,43 @@
+#pragma once
+// The clips a world can play, by name: synthesised from recipes (built on first use) or added
+// directly (tests, WAV files).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_recipe.h"
+
+namespace vr {
+
+class AudioClips {
+public:
+    // Reads every recipe of a sounds file ({ "clipName": recipe, ... }). Recipes that parse are
+    // kept even when others fail; each problem goes to `errors`, prefixed with `file`.
+    bool AddRecipes(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors);
+    bool LoadRecipes(const std::string& path, std::vector<std::string>& errors);
+
+    void Add(AudioClip clip);
+    // A WAV file converted to mono float at 44.1 kHz.
+    bool LoadWav(const std::string& name, const std::string& path, std::string& error);
+
+    // The clip, built now if it is still a recipe; nullptr (and one logged error) if there is
+    // none or its recipe renders nothing.
+    std::shared_ptr<const AudioClip> Get(const std::string& name);
+    // Builds a recipe now; false with `error` if it cannot be built.
+    bool Build(const std::string& name, std::string& error);
+
+    bool Has(const std::string& name) const { return clips_.count(name) || recipes_.count(name); }
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::map<std::string, SoundRecipe> recipes_;
+    std::map<std::string, std::string> recipeKeys_;  // recipe text, to share built clips
+    std::map<std::string, std::string> failed_;
+};
+
+}  // namespace vr
