@@ -1,7 +1,8 @@
 #pragma once
-// Collider shapes. A collider under a Rigidbody (on its object or a child) is part of that body;
-// one without a body is static and follows its transform every physics step. The transform's
-// scale applies to the shape.
+// Collider shapes. A solid collider under a Rigidbody (on its object or a child) is part of that
+// body's compound shape; a trigger under a body follows its transform and reports as the body's;
+// a collider without a body is static and follows its transform every physics step. The
+// transform's scale applies to the shape (the largest axis for round shapes).
 #include <array>
 #include <string_view>
 

@@ -19,8 +19,11 @@ bool Near(const btTransform& a, const btTransform& b) {
 }
 
 bool Near(const Pose& a, const Pose& b) {
+    // q and -q are the same turn.
+    Vec4 qa{a.rotation.x, a.rotation.y, a.rotation.z, a.rotation.w};
+    Vec4 qb{b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w};
     return glm::length(a.position - b.position) <= kPoseEpsilon &&
-           std::abs(std::abs(glm::dot(a.rotation, b.rotation)) - 1.0f) <= kPoseEpsilon;
+           std::min(glm::length(qa - qb), glm::length(qa + qb)) <= kPoseEpsilon;
 }
 
 // Our drag slows like v / (1 + drag * dt) per step; Bullet's damping multiplies by (1 - d)^dt.

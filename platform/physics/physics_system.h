@@ -3,8 +3,9 @@
 //
 // Each fixed step: kinematic bodies and static colliders are moved to their transforms, Bullet
 // steps once, dynamic bodies write their pose back, then trigger enter/exit and collision-begin
-// callbacks go to the components of the objects involved (the collider's object and, when it is
-// another one, its body's object).
+// callbacks go to the enabled components of the objects involved (the collider's object and,
+// when it is another one, its body's object). Handlers may destroy or deactivate anything: a
+// callback whose collider has gone by then is dropped.
 //
 // Triggers and collisions need a Rigidbody on at least one side; collision-begin needs a dynamic
 // one. Rule for leaving: a collider that is disabled, deactivated or destroyed simply drops out

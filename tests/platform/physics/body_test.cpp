@@ -197,6 +197,20 @@ TEST_F(BodyTest, SettingADynamicBodysTransformTeleportsIt) {
     EXPECT_NEAR(go->transform().position().y, 20 + (v.y - 9.81f * 0.02f) * 0.02f, 1e-3) << "keeps its speed";
 }
 
+TEST_F(BodyTest, TurningADynamicBodysTransformTurnsTheBody) {
+    GameObject* go = Make("plank", {0, 0, 0});
+    Box(go, {4, 0.2f, 0.2f});
+    Rigidbody* rb = Body(go, false, false);
+    rb->constraints = RigidbodyConstraints::FreezePosition;
+    Step();
+    go->transform().SetRotation(Euler(0, 0.2f, 0));  // a small turn still counts
+    Step();
+    EXPECT_NEAR(AngleBetween(go->transform().rotation(), Euler(0, 0.2f, 0)), 0, 1e-3);
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({2, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, -2 * std::sin(glm::radians(0.2f)) - 0.1f, 2e-3) << "the shape turned too";
+}
+
 TEST_F(BodyTest, SwitchingKinematicOffLetsItFall) {
     GameObject* go = Make("item", {0, 5, 0});
     Box(go, {0.2f, 0.2f, 0.2f});

@@ -71,6 +71,18 @@ TEST_F(TriggerTest, ColliderOnAChildTellsItsOwnObjectAndTheBodysObject) {
                 UnorderedElementsAre("zone:enter:hips", "hips:enter:zone", "walker:enter:zone"));
 }
 
+TEST_F(TriggerTest, ScalingTheZoneAtRunTimeReachesFurther) {
+    customer->transform().SetPosition({-2.0f, 0, 0});
+    world.Advance(0.1);
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    zone->transform().localScale = {2, 2, 2};  // now reaches x = -2
+    world.Advance(0.1);
+    EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:enter:customer", "customer:enter:zone"));
+    zone->transform().localScale = {1, 1, 1};
+    world.Advance(0.1);
+    EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:exit:customer", "customer:exit:zone"));
+}
+
 TEST_F(TriggerTest, TwoCollidersWithoutBodiesNeverMeet) {
     GameObject* post = Make("post", {5, 0, 0});
     Box(post, {1, 1, 1});
