@@ -18,13 +18,13 @@ class Rigidbody;
 namespace detail {
 struct PhysicsWorld;
 struct ColliderRec;
-}
+}  // namespace detail
 
 // The shape before the transform's scale is applied.
 struct ShapeSpec {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};  // box
+    Vec3 size{1, 1, 1};   // box
     float radius = 0.5f;  // sphere, capsule
     float height = 2.0f;  // capsule, end to end
     int axis = 1;         // capsule: 0 X, 1 Y, 2 Z

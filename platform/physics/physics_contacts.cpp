@@ -19,9 +19,13 @@ struct Found {
     btVector3 normalOnB;  // from b toward a
 };
 
-bool IsDynamic(const ColliderRec& c) { return c.owner && !c.owner->kinematic; }
+bool IsDynamic(const ColliderRec& c) {
+    return c.owner && !c.owner->kinematic;
+}
 
-Vec3 VelocityOf(const ColliderRec& c) { return c.owner ? c.owner->velocityBefore : Vec3(0, 0, 0); }
+Vec3 VelocityOf(const ColliderRec& c) {
+    return c.owner ? c.owner->velocityBefore : Vec3(0, 0, 0);
+}
 }  // namespace
 
 ColliderRec* PhysicsWorld::Resolve(const btCollisionObject* obj, int childIndex) const {

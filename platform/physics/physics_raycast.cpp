@@ -32,8 +32,9 @@ public:
         if (!c) return m_closestHitFraction;
         if (c->trigger && triggers_ == QueryTriggers::Ignore) return m_closestHitFraction;
         if (!(mask_ & LayerMask::Bit(c->collider->gameObject()->layer))) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
         m_collisionObject = r.m_collisionObject;  // makes hasHit() true
         return m_closestHitFraction;
@@ -78,8 +79,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
     return out;
 }
 
-bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                            QueryTriggers triggers) {
+bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                            uint32_t layerMask, QueryTriggers triggers) {
     std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
     if (all.empty()) return false;
     hit = all.front();

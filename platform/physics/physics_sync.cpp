@@ -84,7 +84,8 @@ static void SyncStandalone(btDiscreteDynamicsWorld& world, ColliderRec& c) {
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
     c.object->setWorldTransform(pose);
-    world.addCollisionObject(c.object.get(), group, group == kStaticGroup ? (kEverything ^ kStaticGroup) : kEverything);
+    world.addCollisionObject(c.object.get(), group,
+                             group == kStaticGroup ? (kEverything ^ kStaticGroup) : kEverything);
 }
 
 void PhysicsWorld::Configure(BodyRec& b) {
@@ -144,7 +145,8 @@ static void Rebuild(BodyRec& b, std::vector<ChildKey> keys) {
     }
     b.children = b.wanted;
     b.keys = std::move(keys);
-    b.body->setCollisionShape(b.children.empty() ? b.placeholder.get() : static_cast<btCollisionShape*>(compound.get()));
+    b.body->setCollisionShape(b.children.empty() ? b.placeholder.get()
+                                                 : static_cast<btCollisionShape*>(compound.get()));
     // The old shapes go only once the body no longer points at them.
     b.compound = std::move(compound);
     b.childShapes = std::move(shapes);
@@ -160,7 +162,8 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
     keys.reserve(b.wanted.size());
     for (ColliderRec* c : b.wanted) {
         const Collider& col = *c->collider;
-        keys.push_back({ScaleShape(col.Spec(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
+        keys.push_back(
+            {ScaleShape(col.Spec(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
     }
     bool same = !b.structureDirty && b.wanted == b.children && keys.size() == b.keys.size();
     for (size_t i = 0; same && i < keys.size(); ++i)

@@ -12,7 +12,9 @@ using detail::ColliderRec;
 
 namespace detail {
 
-PhysicsWorld::PhysicsWorld() { world.setGravity(ToBt(gravity)); }
+PhysicsWorld::PhysicsWorld() {
+    world.setGravity(ToBt(gravity));
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components may outlive us (a system removed by hand): make them forget us first.
@@ -40,7 +42,9 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<detail::PhysicsWorld>())
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-Vec3 PhysicsSystem::gravity() const { return impl_->gravity; }
+Vec3 PhysicsSystem::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsSystem::SetGravity(Vec3 g) {
     impl_->gravity = g;
@@ -169,8 +173,8 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     return s && s->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                            QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                            uint32_t layerMask, QueryTriggers triggers) {
     PhysicsSystem* s = System();
     return s ? s->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }

@@ -69,7 +69,8 @@ private:
 struct Physics {
     static PhysicsSystem* System();
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                        uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+                        uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers triggers = QueryTriggers::Ignore);
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                               uint32_t layerMask = kDefaultRaycastLayers,
                                               QueryTriggers triggers = QueryTriggers::Ignore);

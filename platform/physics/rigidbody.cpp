@@ -64,7 +64,8 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     b->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     btRigidBody* b = LiveBody();
     if (!b || isKinematic) return;
     Vec3 at = ToVec(b->getWorldTransform().getOrigin());

@@ -17,12 +17,13 @@ class PhysicsSystem;
 namespace detail {
 struct PhysicsWorld;
 struct BodyRec;
-}
+}  // namespace detail
 
 enum class RigidbodyConstraints { None, FreezePosition, FreezeRotation, FreezeAll };
 template <>
 struct EnumNames<RigidbodyConstraints> {
-    static constexpr std::array<std::string_view, 4> names{"None", "FreezePosition", "FreezeRotation", "FreezeAll"};
+    static constexpr std::array<std::string_view, 4> names{"None", "FreezePosition", "FreezeRotation",
+                                                           "FreezeAll"};
 };
 
 enum class ForceMode {

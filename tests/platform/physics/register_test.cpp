@@ -42,8 +42,9 @@ TEST_F(RegisterTest, AuthoredCollidersAndBodiesSimulate) {
     auto* rb = dynamic_cast<Rigidbody*>(
         Create(ball, "Rigidbody", R"({"mass": 3, "drag": 0, "constraints": "FreezeRotation"})", ctx));
     GameObject* zone = Make("zone", {0, 5, 0});
-    auto* capsule = dynamic_cast<CapsuleCollider*>(Create(
-        zone, "CapsuleCollider", R"({"isTrigger": true, "radius": 0.4, "height": 1.8, "direction": "Z"})", ctx));
+    auto* capsule = dynamic_cast<CapsuleCollider*>(
+        Create(zone, "CapsuleCollider",
+               R"({"isTrigger": true, "radius": 0.4, "height": 1.8, "direction": "Z"})", ctx));
     EXPECT_THAT(ctx.errors, ::testing::IsEmpty());
     ASSERT_TRUE(box && sphere && rb && capsule);
     EXPECT_EQ(box->size, Vec3(10, 1, 10));

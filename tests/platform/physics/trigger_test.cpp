@@ -83,6 +83,24 @@ TEST_F(TriggerTest, ScalingTheZoneAtRunTimeReachesFurther) {
     EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:exit:customer", "customer:exit:zone"));
 }
 
+TEST_F(TriggerTest, TriggerCarriedByAFallingBodyMeetsStaticCollidersButNotItsOwnBody) {
+    GameObject* floor = Make("floor", {0, -5.5f, 0});
+    Box(floor, {10, 1, 10});
+    Log(floor);
+    GameObject* item = Make("item", {0, -3, 0});
+    Sphere(item, 0.2f);
+    Body(item);
+    Log(item);
+    GameObject* sensor = Make("sensor", {0, -3, 0}, &item->transform());
+    Sphere(sensor, 0.6f, true);  // encloses the item's own sphere
+    Log(sensor);
+    world.Advance(1.5);
+    EXPECT_THAT(TakeEvents(), UnorderedElementsAre("floor:enter:sensor", "sensor:enter:floor",
+                                                   "item:enter:floor", "item:hit:floor", "floor:hit:item"));
+    EXPECT_NEAR(item->transform().position().y, -4.8f, 0.03f) << "the sensor does not hold the item up";
+    EXPECT_NEAR(sensor->transform().position().y, -4.8f, 0.03f);
+}
+
 TEST_F(TriggerTest, TwoCollidersWithoutBodiesNeverMeet) {
     GameObject* post = Make("post", {5, 0, 0});
     Box(post, {1, 1, 1});
@@ -99,7 +117,8 @@ TEST_F(TriggerTest, DynamicBodyFallingThroughATriggerPassesThroughIt) {
     Log(ball);
     world.Advance(1.0);
     EXPECT_LT(ball->transform().position().y, -1.5f) << "triggers do not stop bodies";
-    EXPECT_THAT(TakeEvents(), ElementsAre("zone:enter:ball", "ball:enter:zone", "zone:exit:ball", "ball:exit:zone"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("zone:enter:ball", "ball:enter:zone", "zone:exit:ball", "ball:exit:zone"));
 }
 
 // Rule: an object switched off or destroyed inside a trigger is not reported as leaving it.
@@ -159,7 +178,8 @@ public:
     explicit Bouncer(Act a) : act(a) {}
     void OnTriggerEnter(Collider* other) override {
         ++entered;
-        GameObject* go = other->attachedRigidbody() ? other->attachedRigidbody()->gameObject() : other->gameObject();
+        GameObject* go =
+            other->attachedRigidbody() ? other->attachedRigidbody()->gameObject() : other->gameObject();
         switch (act) {
             case Act::Destroy:
                 world().Destroy(go);
