@@ -87,7 +87,7 @@ Buffer Babble(const BabbleSpec& spec) {
                 const double f = source[k] + (target[k] - source[k]) * glide;
                 formant[k].Set(f, f / bandwidth[k]);
             }
-            if (s.burstCutoff > 0) burst.Set(s.burstCutoff, 1.2);
+            if (s.burstCutoff > 0) burst.Set(s.burstCutoff, 2.0);
         }
 
         // Pitch: the phrase contour, the syllable's inflection, a tremble and a little jitter.
@@ -114,7 +114,7 @@ Buffer Babble(const BabbleSpec& spec) {
         double v = voice * env.At(t - s.voicedStart, s.end - s.voicedStart) * s.gain;
         if (s.burstCutoff > 0 && t < s.voicedStart + 0.01) {
             Envelope be{0.004f, 0.0f, 1.0f, 0.02f};
-            v += 0.35 * burst.Process(rng.White(), FilterKind::BandPass) *
+            v += 0.2 * burst.Process(rng.White(), FilterKind::BandPass) *
                  be.At(t - s.start, s.voicedStart + 0.01 - s.start);
         }
         out[i] = static_cast<float>(v);
