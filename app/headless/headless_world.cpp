@@ -1,6 +1,8 @@
 #include "app/headless/headless_world.h"
 
 #include "game/register_game.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/register_physics.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/render/register_render.h"
 #include "platform/scene/scene_manager.h"
@@ -15,6 +17,7 @@ void RegisterAllComponents() {
     if (done) return;
     done = true;
     RegisterServicesComponents();
+    RegisterPhysicsComponents();
     RegisterRenderComponents();
     game::RegisterGameComponents();
 }
@@ -24,6 +27,7 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     RegisterAllComponents();
     world.random.Seed(options.seed);
     if (!world.GetSystem<PrefsSystem>()) world.AddSystem<PrefsSystem>(options.dataDir);
+    if (!world.GetSystem<PhysicsSystem>()) world.AddSystem<PhysicsSystem>();
     if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
     if (!world.GetSystem<SceneManager>()) world.AddSystem<SceneManager>(&world);
 }
