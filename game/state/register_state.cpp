@@ -1,12 +1,18 @@
 #include "game/state/register_state.h"
 
 #include "game/state/gameplay_manager.h"
+#include "game/state/routine_runner.h"
+#include "game/state/startup_loader.h"
+#include "game/state/test.h"
 #include "platform/scene/component_registry.h"
 
 namespace vr::game {
 
 void RegisterStateComponents() {
     RegisterComponent<GameplayManager>("GameplayManager");
+    RegisterComponent<RoutineRunner>("RoutineRunner");
+    RegisterComponent<Test>("Test");
+    RegisterComponent<StartupLoader>("StartupLoader");
 }
 
 }  // namespace vr::game

@@ -1,0 +1,5 @@
+#pragma once
+namespace vr::game {
+// Makes the feedback components creatable by name from content.
+void RegisterFeedbackComponents();
+}  // namespace vr::game
