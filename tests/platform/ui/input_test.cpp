@@ -169,6 +169,8 @@ protected:
         stick->onDragStart.AddListener([this] { ++starts; });
         stick->onDragEnd.AddListener([this] { ++ends; });
     }
+    // The world outlives these counters and lets go of a held stick as it shuts down.
+    ~JoystickTest() override { stick->onDragEnd.RemoveAllListeners(); }
     Joystick* stick = nullptr;
     RectTransform* handle = nullptr;
     int starts = 0, ends = 0;
