@@ -3,7 +3,8 @@
 // buttons and joysticks (topmost first), and turns the tree into a draw list for the renderer.
 //
 // Screen positions are pixels with the origin at the top-left corner, y down (see rect_transform.h).
-// Painting order: canvases by sortOrder (ties in creation order), then each tree depth first, a
+// Painting order: root canvases by sortOrder (ties in creation order; a canvas inside another is
+// laid out as a plain object), then each tree depth first, a
 // parent before its children, siblings in order; on one object its Image, then its Text, then its
 // particles. Hit-testing walks the same order backwards. A hit lands on the topmost object that is
 // a raycast target (an interactable button, a joystick, an Image or Text with raycastTarget) and goes
