@@ -8,6 +8,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/register_services.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/register_ui.h"
+#include "platform/ui/ui_system.h"
 
 namespace vr {
 
@@ -18,6 +20,7 @@ void RegisterAllComponents() {
     done = true;
     RegisterServicesComponents();
     RegisterPhysicsComponents();
+    RegisterUiComponents();
     RegisterRenderComponents();
     game::RegisterGameComponents();
 }
@@ -29,6 +32,7 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<PrefsSystem>()) world.AddSystem<PrefsSystem>(options.dataDir);
     if (!world.GetSystem<PhysicsSystem>()) world.AddSystem<PhysicsSystem>();
     if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
+    if (!world.GetSystem<UISystem>()) world.AddSystem<UISystem>(&world);
     if (!world.GetSystem<SceneManager>()) world.AddSystem<SceneManager>(&world);
 }
 
