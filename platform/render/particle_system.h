@@ -18,18 +18,19 @@ class ParticleSystem : public Component {
 public:
     bool playOnAwake = false;
     bool looping = false;
-    float duration = 1;        // seconds of emission per cycle
-    float emissionRate = 0;    // particles per second while emitting
-    int burstCount = 20;       // emitted at once when a cycle starts
+    float duration = 1;      // seconds of emission per cycle
+    float emissionRate = 0;  // particles per second while emitting
+    int burstCount = 20;     // emitted at once when a cycle starts
     float startLifetime = 1;
     float startSpeed = 3;
-    float spreadAngle = 35;    // cone half-angle around the object's forward (180: all directions)
+    float spreadAngle = 35;  // cone half-angle around the object's forward (180: all directions)
     float startSize = 0.08f;
     float endSize = 0.0f;
     Color startColor{1, 0.9f, 0.3f, 1};
     Color endColor{1, 0.2f, 0.1f, 0};
-    float gravity = 4;         // metres per second squared, downwards
+    float gravity = 4;  // metres per second squared, downwards
     int maxParticles = 200;
+    bool additive = true;  // glows (sparks, neon dust); false: alpha-blended (smoke, confetti)
 
     void OnEnable() override;
     void OnDisable() override;
@@ -37,7 +38,7 @@ public:
 
     void Play();
     void PlayWithChildren();
-    void Stop();   // stops emitting; live particles fade out
+    void Stop();  // stops emitting; live particles fade out
     void Clear();
     bool isPlaying() const { return playing_ || !particles_.empty(); }
     bool isEmitting() const { return playing_; }
@@ -59,6 +60,7 @@ public:
         v("endColor", p.endColor);
         v("gravity", p.gravity);
         v("maxParticles", p.maxParticles);
+        v("additive", p.additive);
     }
     template <class M>
     static void Methods(M& m) {

@@ -1,0 +1,32 @@
+#pragma once
+// CPU-side triangle meshes for the procedural shapes, flat-shaded: every face has its own vertices.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace vr {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;  // the face's normal (flat shading)
+    Vec3 smooth;  // averaged over every face meeting at this point: the outline hull grows along it
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles; front faces wind so that cross(b - a, c - a) points out
+};
+
+// Which cached mesh a renderer uses: shapes without round parts ignore `segments`.
+struct MeshKey {
+    MeshShape shape = MeshShape::Box;
+    int segments = 0;
+    bool operator==(const MeshKey&) const = default;
+    auto operator<=>(const MeshKey&) const = default;
+};
+
+MeshKey MeshKeyFor(MeshShape shape, int segments);
+
+}  // namespace vr

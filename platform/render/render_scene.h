@@ -1,0 +1,75 @@
+#pragma once
+// What one frame draws, gathered from the world without touching GL: meshes grouped into
+// instanced batches, the outline hulls, particles, lights and the look of the scene.
+#include <map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh_data.h"
+
+namespace vr {
+
+class World;
+class Camera;
+
+// One drawn copy of a mesh; the layout of the GPU instance buffer.
+struct InstanceData {
+    Mat4 model;
+    Vec4 color;
+    Vec4 extra;  // shapes: emissive rgb (times strength) and unlit in a; outlines: width in a
+};
+
+struct MeshBatch {
+    MeshKey key;
+    std::vector<InstanceData> instances;
+};
+
+struct ParticleInstance {
+    Vec4 positionSize;  // world position, size
+    Vec4 color;
+};
+
+struct PointLightData {
+    Vec3 position;
+    float range;
+    Vec3 color;  // times intensity
+};
+
+struct SceneLook {
+    Vec3 ambient, fogColor, skyTop, skyHorizon;
+    float fogStart, fogEnd;
+    bool hasSun = false;
+    Vec3 sunDirection{0, -1, 0};  // where the light travels
+    Vec3 sunColor{0};
+};
+
+struct RenderScene {
+    static constexpr int kMaxPointLights = 16;
+
+    std::vector<MeshBatch> batches;   // by key, only keys with instances
+    std::vector<MeshBatch> outlines;  // the hulls of outlined objects, same grouping
+    std::vector<ParticleInstance> additiveParticles;
+    std::vector<ParticleInstance> blendedParticles;
+    std::vector<PointLightData> pointLights;  // at most kMaxPointLights, the ones nearest the eye
+    SceneLook look;
+    Vec3 eye{0};
+
+    size_t InstanceCount() const;
+};
+
+// Keeps its vectors between frames so a steady scene gathers without allocating.
+class SceneGatherer {
+public:
+    // `camera` may be null: lights and look are still gathered, nearest lights measured from the origin.
+    const RenderScene& Gather(const World& world, const Camera* camera);
+
+private:
+    void Add(std::vector<MeshBatch>& into, std::map<MeshKey, size_t>& slots, MeshKey key,
+             const InstanceData& d);
+    void Compact(std::vector<MeshBatch>& batches, std::map<MeshKey, size_t>& slots);
+    RenderScene scene_;
+    std::map<MeshKey, size_t> batchSlots_, outlineSlots_;
+    std::vector<PointLightData> allLights_;
+};
+
+}  // namespace vr

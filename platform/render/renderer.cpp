@@ -1,0 +1,343 @@
+#include "platform/render/renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/shaders.h"
+
+namespace vr {
+
+namespace {
+// Buffers grow in steps so a scene that slowly gains objects does not reallocate every frame.
+size_t Grown(size_t needed) {
+    size_t n = 256;
+    while (n < needed) n *= 2;
+    return n;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+    Release();
+}
+
+void Renderer::Release() {
+    if (!ready_) return;
+    for (auto& [key, mesh] : meshes_) mesh.Destroy();
+    meshes_.clear();
+    for (GLuint p : {meshProgram_, outlineProgram_, skyProgram_, particleProgram_})
+        if (p) glDeleteProgram(p);
+    for (GLuint b : {instanceBuffer_, particleQuad_, particleBuffer_})
+        if (b) glDeleteBuffers(1, &b);
+    for (GLuint v : {skyVao_, particleVao_})
+        if (v) glDeleteVertexArrays(1, &v);
+    ready_ = false;
+}
+
+void Renderer::FindUniforms(GLuint program, MeshUniforms& u) {
+    u.viewProj = glGetUniformLocation(program, "uViewProj");
+    u.outline = glGetUniformLocation(program, "uOutline");
+    u.eye = glGetUniformLocation(program, "uEye");
+    u.ambient = glGetUniformLocation(program, "uAmbient");
+    u.sunToward = glGetUniformLocation(program, "uSunToward");
+    u.sunColor = glGetUniformLocation(program, "uSunColor");
+    u.pointCount = glGetUniformLocation(program, "uPointCount");
+    u.pointPositionRange = glGetUniformLocation(program, "uPointPositionRange");
+    u.pointColor = glGetUniformLocation(program, "uPointColor");
+    u.fogColor = glGetUniformLocation(program, "uFogColor");
+    u.fogRange = glGetUniformLocation(program, "uFogRange");
+}
+
+bool Renderer::Init() {
+    Release();
+    error_.clear();
+    int version = epoxy_gl_version();
+    if (epoxy_is_desktop_gl() == 0 || version < 33) {
+        error_ = "OpenGL 3.3 core is needed; the context offers " +
+                 (version ? std::to_string(version / 10) + "." + std::to_string(version % 10)
+                          : std::string("none"));
+        return false;
+    }
+    struct {
+        GLuint& program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+    } programs[] = {
+        {meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
+        {outlineProgram_, shaders::kMeshVertex, shaders::kOutlineFragment, "outline"},
+        {skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
+    };
+    ready_ = true;  // from here on Release() cleans up whatever was made
+    for (auto& p : programs) {
+        std::string why;
+        p.program = shaders::Build(p.vertex, p.fragment, why);
+        if (!p.program) {
+            error_ = std::string("the ") + p.name + " program does not build: " + why;
+            Release();
+            return false;
+        }
+    }
+    FindUniforms(meshProgram_, meshU_);
+    FindUniforms(outlineProgram_, outlineU_);
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &skyVao_);
+
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &particleQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(sizeof(Vec4)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error_ = "OpenGL error " + std::to_string(e) + " while setting up";
+        Release();
+        return false;
+    }
+    return true;
+}
+
+const GpuMesh& Renderer::Mesh(MeshKey key) {
+    auto it = meshes_.find(key);
+    if (it == meshes_.end())
+        it = meshes_.emplace(key, GpuMesh::Create(CachedMesh(key), instanceBuffer_)).first;
+    return it->second;
+}
+
+void Renderer::UploadInstances(const RenderScene& scene) {
+    size_t total = scene.InstanceCount();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (total > instanceCapacity_ || instanceCapacity_ == 0) instanceCapacity_ = Grown(total);
+    // Orphaning the store lets the driver keep drawing last frame's copy while we fill this one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+    size_t at = 0;
+    for (const auto* list : {&scene.batches, &scene.outlines})
+        for (const MeshBatch& b : *list) {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(InstanceData)),
+                            static_cast<GLsizeiptr>(b.instances.size() * sizeof(InstanceData)),
+                            b.instances.data());
+            at += b.instances.size();
+        }
+}
+
+void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, size_t& first, bool outlines) {
+    for (const MeshBatch& b : batches) {
+        const GpuMesh& mesh = Mesh(b.key);
+        bool plane = b.key.shape == MeshShape::Plane;
+        if (outlines && plane) {  // a flat sheet has no hull to show
+            first += b.instances.size();
+            continue;
+        }
+        // Planes are one-sided meshes used from both sides (signs, floors seen from below).
+        if (plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        mesh.PointInstancesAt(first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
+        if (plane) glEnable(GL_CULL_FACE);
+        first += b.instances.size();
+        ++stats_.drawCalls;
+    }
+}
+
+void Renderer::DrawSky(const RenderScene& scene, const Mat4& viewProj) {
+    glUseProgram(skyProgram_);
+    auto loc = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
+    Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(loc("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(loc("uEye"), 1, glm::value_ptr(scene.eye));
+    glUniform3fv(loc("uTop"), 1, glm::value_ptr(scene.look.skyTop));
+    glUniform3fv(loc("uHorizon"), 1, glm::value_ptr(scene.look.skyHorizon));
+    glUniform3fv(loc("uFogColor"), 1, glm::value_ptr(scene.look.fogColor));
+    Vec3 toward = -scene.look.sunDirection;
+    glUniform3fv(loc("uMoonToward"), 1, glm::value_ptr(toward));
+    glUniform1f(loc("uMoon"), scene.look.hasSun && toward.y > 0.05f ? 1.0f : 0.0f);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up) {
+    size_t total = scene.additiveParticles.size() + scene.blendedParticles.size();
+    stats_.particles = total;
+    if (total == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    if (total > particleCapacity_) particleCapacity_ = Grown(total);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)),
+                 nullptr, GL_STREAM_DRAW);
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
+    glUniform3fv(glGetUniformLocation(particleProgram_, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(glGetUniformLocation(particleProgram_, "uUp"), 1, glm::value_ptr(up));
+    GLint additive = glGetUniformLocation(particleProgram_, "uAdditive");
+    glBindVertexArray(particleVao_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    size_t at = 0;
+    // Smoke first, then the glow on top of it.
+    for (const auto* list : {&scene.blendedParticles, &scene.additiveParticles}) {
+        if (list->empty()) continue;
+        bool add = list == &scene.additiveParticles;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(ParticleInstance)),
+                        static_cast<GLsizeiptr>(list->size() * sizeof(ParticleInstance)), list->data());
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+        size_t base = at * sizeof(ParticleInstance);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + sizeof(Vec4)));
+        glUniform1i(additive, add ? 1 : 0);
+        if (add)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list->size()));
+        ++stats_.drawCalls;
+        at += list->size();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Render(const World& world, int width, int height) {
+    if (!ready_ || width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+    stats_ = {};
+    Camera* camera = Camera::Main();
+    if (camera && &camera->gameObject()->world() != &world) camera = nullptr;
+    const RenderScene& scene = gatherer_.Gather(world, camera);
+
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1));
+    Mat4 proj = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 300.0f);
+    Vec3 right = kRight, up = kUp;
+    if (camera) {
+        view = camera->ViewMatrix();
+        proj = camera->ProjectionMatrix(aspect);
+        Quat r = camera->gameObject()->transform().rotation();
+        right = r * kRight;
+        up = r * kUp;
+    }
+    Mat4 viewProj = proj * view;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        stats_.instances = scene.InstanceCount();
+        UploadInstances(scene);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        // The view flips Z (left-handed world), which turns outward faces clockwise on screen.
+        glFrontFace(GL_CW);
+
+        auto setUniforms = [&](const MeshUniforms& u, bool outline) {
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform1i(u.outline, outline ? 1 : 0);
+            if (outline) return;
+            const SceneLook& l = scene.look;
+            glUniform3fv(u.eye, 1, glm::value_ptr(scene.eye));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(l.ambient));
+            Vec3 toward = -l.sunDirection;
+            Vec3 sun = l.hasSun ? l.sunColor : Vec3(0);
+            glUniform3fv(u.sunToward, 1, glm::value_ptr(toward));
+            glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
+            Vec4 posRange[RenderScene::kMaxPointLights];
+            Vec3 colors[RenderScene::kMaxPointLights];
+            int n = static_cast<int>(scene.pointLights.size());
+            for (int i = 0; i < n; ++i) {
+                const PointLightData& p = scene.pointLights[static_cast<size_t>(i)];
+                posRange[i] = Vec4(p.position, p.range);
+                colors[i] = p.color;
+            }
+            glUniform1i(u.pointCount, n);
+            if (n > 0) {
+                glUniform4fv(u.pointPositionRange, n, glm::value_ptr(posRange[0]));
+                glUniform3fv(u.pointColor, n, glm::value_ptr(colors[0]));
+            }
+            glUniform3fv(u.fogColor, 1, glm::value_ptr(l.fogColor));
+            glUniform2f(u.fogRange, l.fogStart, l.fogEnd);
+        };
+
+        size_t first = 0;
+        glUseProgram(meshProgram_);
+        setUniforms(meshU_, false);
+        glCullFace(GL_BACK);
+        DrawBatches(scene.batches, first, false);
+        if (!scene.outlines.empty()) {
+            // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
+            glUseProgram(outlineProgram_);
+            setUniforms(outlineU_, true);
+            glCullFace(GL_FRONT);
+            DrawBatches(scene.outlines, first, true);
+            glCullFace(GL_BACK);
+        }
+        glEnable(GL_DEPTH_TEST);
+        DrawSky(scene, viewProj);
+        DrawParticles(scene, viewProj, right, up);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        DrawSky(scene, viewProj);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+
+    if (!pendingShot_.empty()) {
+        if (!Screenshot(pendingShot_)) Log::Warning("Could not save the screenshot {0}", pendingShot_);
+        pendingShot_.clear();
+    }
+}
+
+std::vector<uint8_t> Renderer::ReadPixels() const {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    if (!ready_ || rgba.empty()) return rgba;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    FlipRows(rgba, width_, height_);
+    return rgba;
+}
+
+bool Renderer::Screenshot(const std::string& path) const {
+    if (!ready_ || width_ <= 0) return false;
+    std::vector<uint8_t> rgba = ReadPixels();
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque whatever alpha says
+    return WritePng(path, width_, height_, rgba);
+}
+
+}  // namespace vr

@@ -1,0 +1,76 @@
+#pragma once
+// Draws a world with OpenGL 3.3 core: sky, instanced flat-shaded shapes, outlines, particles.
+// Create it only once a GL context is current; headless runs simply have no Renderer.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/render_scene.h"
+
+namespace vr {
+
+class World;
+
+struct RenderStats {
+    int drawCalls = 0;
+    size_t instances = 0;
+    size_t particles = 0;
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the programs; false (and error() says why) when the context cannot run them.
+    bool Init();
+    const std::string& error() const { return error_; }
+
+    // Draws what Camera::Main() sees into the bound framebuffer (only the sky without a camera).
+    void Render(const World& world, int width, int height);
+
+    // The last rendered frame, top row first; read before the buffers are swapped.
+    std::vector<uint8_t> ReadPixels() const;
+    bool Screenshot(const std::string& path) const;
+    // Saves the next frame as soon as it is drawn, for callers that swap right after Render.
+    void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
+
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    void UploadInstances(const RenderScene& scene);
+    void DrawBatches(const std::vector<MeshBatch>& batches, size_t& first, bool outlines);
+    void DrawSky(const RenderScene& scene, const Mat4& viewProj);
+    void DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up);
+    const GpuMesh& Mesh(MeshKey key);
+    void Release();
+
+    struct MeshUniforms {
+        GLint viewProj = -1, outline = -1, eye = -1, ambient = -1, sunToward = -1, sunColor = -1,
+              pointCount = -1, pointPositionRange = -1, pointColor = -1, fogColor = -1, fogRange = -1;
+    };
+    void FindUniforms(GLuint program, MeshUniforms& u);
+
+    std::string error_;
+    bool ready_ = false;
+    GLuint meshProgram_ = 0, outlineProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    MeshUniforms meshU_, outlineU_;
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint skyVao_ = 0;
+    GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+    size_t particleCapacity_ = 0;
+    std::map<MeshKey, GpuMesh> meshes_;
+    SceneGatherer gatherer_;
+    RenderStats stats_;
+    int width_ = 0, height_ = 0;
+    std::string pendingShot_;
+};
+
+}  // namespace vr

@@ -1,0 +1,217 @@
+#include "platform/render/shaders.h"
+
+namespace vr::shaders {
+
+// Attribute slots shared with gpu_mesh.cpp: 0 position, 1 face normal, 2 smooth normal,
+// 3-6 model matrix, 7 colour, 8 extra (emissive + unlit, or outline width).
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aSmooth;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iExtra;
+uniform mat4 uViewProj;
+uniform bool uOutline;
+out vec3 vWorld;
+out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vExtra;
+void main() {
+    mat3 m = mat3(iModel);
+    // Cofactor matrix: the normal matrix up to scale, cheap and fine with non-uniform sizes.
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float flip = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    if (uOutline) {
+        vec3 grow = cof * aSmooth;
+        float len = length(grow);
+        if (len > 1e-8) world.xyz += grow * (flip * iExtra.a / len);
+    }
+    vec3 n = cof * aNormal * flip;
+    vNormal = dot(n, n) > 1e-16 ? n : vec3(0.0, 1.0, 0.0);
+    vWorld = world.xyz;
+    vColor = iColor;
+    vExtra = iExtra;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vExtra;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform vec3 uSunToward;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[16];
+uniform vec3 uPointColor[16];
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec3 base = vColor.rgb;
+    vec3 color;
+    if (vExtra.a > 0.5) {
+        color = base;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;  // one-sided planes seen from below
+        vec3 light = uAmbient + uSunColor * max(dot(n, uSunToward), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 d = uPointPositionRange[i].xyz - vWorld;
+            float dist = length(d);
+            float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
+            // Slightly wrapped diffuse so neon spills round the edges of what it lights.
+            float facing = clamp((dot(n, d / max(dist, 1e-4)) + 0.25) / 1.25, 0.0, 1.0);
+            light += uPointColor[i] * (fade * fade * facing);
+        }
+        color = base * light + vExtra.rgb;
+    }
+    float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    // Lit things keep a little of their glow through the haze.
+    float glow = clamp(max(vExtra.r, max(vExtra.g, vExtra.b)), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * (1.0 - 0.5 * glow)), 1.0);
+}
+)";
+
+const char* const kOutlineFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vExtra;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, 1.0); }
+)";
+
+// A triangle covering the screen; the sky is drawn behind everything at the far plane.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uMoonToward;
+uniform float uMoon;
+out vec4 fragColor;
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    float up = dir.y;
+    vec3 color;
+    if (up >= 0.0) {
+        color = mix(uHorizon, uTop, pow(clamp(up, 0.0, 1.0), 0.55));
+        // Stars: a sparse few cells of a fine grid of directions, fading out near the haze.
+        vec3 cell = floor(dir * 140.0);
+        float h = Hash(cell);
+        if (h > 0.9965) {
+            vec3 centre = (cell + 0.5) / 140.0;
+            float d = length(dir - normalize(centre)) * 140.0;
+            float twinkle = 0.6 + 0.4 * fract(h * 91.0);
+            color += vec3(0.9, 0.9, 1.0) * twinkle * smoothstep(0.5, 0.1, d) * smoothstep(0.08, 0.35, up);
+        }
+    } else {
+        color = mix(uHorizon, uFogColor, clamp(-up * 4.0, 0.0, 1.0));
+    }
+    if (uMoon > 0.5) {
+        float c = dot(dir, uMoonToward);
+        color = mix(color, vec3(0.95, 0.93, 0.85), smoothstep(0.9990, 0.9993, c));
+        color += vec3(0.25, 0.22, 0.35) * pow(max(c, 0.0), 300.0);
+    }
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// Camera-facing quads, one instance a particle: slot 0 corner, 1 position+size, 2 colour.
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = iPositionSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPositionSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+uniform bool uAdditive;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * smoothstep(1.0, 0.55, length(vCorner) * 2.0);
+    if (a < 0.004) discard;
+    fragColor = uAdditive ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
+}
+)";
+
+namespace {
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+GLuint Build(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace vr::shaders

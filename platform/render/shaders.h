@@ -1,0 +1,20 @@
+#pragma once
+// GLSL sources of the renderer's programs and the GL calls that build them.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace vr::shaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kOutlineFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+// A linked program, or 0 with the compiler's message in `error`.
+GLuint Build(const char* vertex, const char* fragment, std::string& error);
+
+}  // namespace vr::shaders
