@@ -1,6 +1,10 @@
 #include "app/headless/headless_world.h"
 
 #include "game/register_game.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/register_audio.h"
+#include "platform/input/input_system.h"
+#include "platform/input/register_input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/register_physics.h"
 #include "platform/prefs/prefs_system.h"
@@ -21,6 +25,8 @@ void RegisterAllComponents() {
     RegisterServicesComponents();
     RegisterPhysicsComponents();
     RegisterUiComponents();
+    RegisterAudioComponents();
+    RegisterInputComponents();
     RegisterRenderComponents();
     game::RegisterGameComponents();
 }
@@ -32,7 +38,9 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<PrefsSystem>()) world.AddSystem<PrefsSystem>(options.dataDir);
     if (!world.GetSystem<PhysicsSystem>()) world.AddSystem<PhysicsSystem>();
     if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
+    if (!world.GetSystem<AudioSystem>()) world.AddSystem<AudioSystem>();
     if (!world.GetSystem<UISystem>()) world.AddSystem<UISystem>(&world);
+    if (!world.GetSystem<InputSystem>()) world.AddSystem<InputSystem>();
     if (!world.GetSystem<SceneManager>()) world.AddSystem<SceneManager>(&world);
 }
 
