@@ -1,0 +1,72 @@
+#pragma once
+// What the player's devices say this frame: keys (and mouse buttons) held, pressed and released,
+// mouse motion, touch drags for looking, gamepad sticks and buttons. Fed between frames; the
+// edges and deltas are consumed by the next logic frame (InputSystem clears them after it).
+#include <array>
+#include <bitset>
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace vr {
+
+// SDL scancodes, then the mouse buttons.
+using KeyCode = int;
+inline constexpr KeyCode kNoKey = -1;
+inline constexpr KeyCode kMouseLeft = 512;
+inline constexpr KeyCode kMouseRight = 513;
+inline constexpr KeyCode kMouseMiddle = 514;
+inline constexpr int kKeyCount = 520;
+
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+enum class GamepadButton { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, Count };
+
+class InputState {
+public:
+    // "W", "Space", "Escape", "F11", "Left Shift", "MouseLeft"... (SDL's key names); kNoKey if unknown.
+    static KeyCode KeyFromName(std::string_view name);
+    // The short label a player reads on a button hint ("E", "Space", "LMB").
+    static std::string LabelOf(KeyCode key);
+
+    void SetKey(KeyCode key, bool down);
+    bool Down(KeyCode key) const { return Valid(key) && down_[key]; }
+    bool Pressed(KeyCode key) const { return Valid(key) && pressed_[key]; }
+    bool Released(KeyCode key) const { return Valid(key) && released_[key]; }
+    bool Down(std::string_view name) const { return Down(KeyFromName(name)); }
+    bool Pressed(std::string_view name) const { return Pressed(KeyFromName(name)); }
+
+    // Relative mouse motion in pixels (y down), counted only while the pointer is captured.
+    void AddMouseDelta(Vec2 d) { mouseDelta_ += d; }
+    Vec2 mouseDelta() const { return mouseDelta_; }
+    // Touch drags on the look half of the screen, in pixels (y down).
+    void AddLookDrag(Vec2 d) { lookDrag_ += d; }
+    Vec2 lookDrag() const { return lookDrag_; }
+
+    // Sticks in [-1, 1] (+y down, as SDL reports them), triggers in [0, 1].
+    void SetAxis(GamepadAxis a, float v) { axes_[static_cast<int>(a)] = v; }
+    float Axis(GamepadAxis a) const { return axes_[static_cast<int>(a)]; }
+    void SetButton(GamepadButton b, bool down);
+    bool ButtonDown(GamepadButton b) const { return buttons_[static_cast<int>(b)]; }
+    bool ButtonPressed(GamepadButton b) const { return buttonsPressed_[static_cast<int>(b)]; }
+
+    // The mouse drives the look (relative mode) rather than a cursor.
+    bool pointerCaptured = false;
+    // A finger has touched the screen this run: show the on-screen controls.
+    bool touchSeen = false;
+
+    // Forgets edges and deltas; called once each logic frame has read them.
+    void EndFrame();
+    // Lets go of everything (focus lost).
+    void ReleaseAll();
+
+private:
+    static bool Valid(KeyCode k) { return k >= 0 && k < kKeyCount; }
+    std::bitset<kKeyCount> down_, pressed_, released_;
+    Vec2 mouseDelta_{0, 0};
+    Vec2 lookDrag_{0, 0};
+    std::array<float, static_cast<int>(GamepadAxis::Count)> axes_{};
+    std::bitset<static_cast<int>(GamepadButton::Count)> buttons_, buttonsPressed_;
+};
+
+}  // namespace vr

@@ -1,0 +1,5 @@
+#pragma once
+namespace vr {
+// The player rig's controller and the key bindings of UI buttons.
+void RegisterInputComponents();
+}

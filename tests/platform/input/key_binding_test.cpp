@@ -1,0 +1,94 @@
+// A key presses its UI button: once per press, only while the button could be tapped.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include "platform/input/input_system.h"
+#include "platform/input/key_binding.h"
+#include "platform/ui/text.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace vr {
+namespace {
+
+class KeyBindingTest : public uitest::UiFixture {
+protected:
+    KeyBindingTest() {
+        input = &world.AddSystem<InputSystem>()->state;
+        button = MakeButton("UseButton", {1500, 800}, {200, 200}, clicks);
+        binding = button->gameObject()->AddComponent<KeyBinding>();
+        binding->key = "F";
+        binding->altKey = "MouseLeft";
+        world.Step();
+    }
+    void Tap(KeyCode key) {
+        input->SetKey(key, true);
+        world.Step();
+        input->SetKey(key, false);
+        world.Step();
+    }
+
+    InputState* input = nullptr;
+    Button* button = nullptr;
+    KeyBinding* binding = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(KeyBindingTest, EachPressClicksOnceHoldingDoesNotRepeat) {
+    input->SetKey(SDL_SCANCODE_F, true);
+    world.Advance(0.5);
+    EXPECT_EQ(clicks, 1);
+    input->SetKey(SDL_SCANCODE_F, false);
+    world.Step();
+    Tap(SDL_SCANCODE_F);
+    Tap(kMouseLeft);
+    EXPECT_EQ(clicks, 3);
+    Tap(SDL_SCANCODE_E);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(KeyBindingTest, APressAndReleaseBetweenFramesStillCounts) {
+    input->SetKey(SDL_SCANCODE_F, true);
+    input->SetKey(SDL_SCANCODE_F, false);
+    world.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KeyBindingTest, HiddenOrDisabledButtonsIgnoreTheirKey) {
+    button->gameObject()->SetActive(false);
+    Tap(SDL_SCANCODE_F);
+    EXPECT_EQ(clicks, 0);
+    button->gameObject()->SetActive(true);
+    button->SetInteractable(false);
+    Tap(SDL_SCANCODE_F);
+    EXPECT_EQ(clicks, 0);
+    button->SetInteractable(true);
+    Tap(SDL_SCANCODE_F);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(KeyBindingTest, ShowsTheKeyOnABadgeThatLetsTapsThrough) {
+    GameObject* badge = world.Find("Canvas/UseButton/KeyHint");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->GetComponent<Text>(), nullptr);
+    EXPECT_EQ(badge->GetComponent<Text>()->text, "F");
+    // The badge sits on the button's top-right corner; tapping it presses the button.
+    ui->Layout();
+    Vec2 corner = badge->GetComponent<RectTransform>()->screenRect().center();
+    EXPECT_TRUE(ui->Click(corner));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(KeyNames, NamesResolveCaseInsensitivelyAndUnknownOnesDoNothing) {
+    EXPECT_EQ(InputState::KeyFromName("e"), SDL_SCANCODE_E);
+    EXPECT_EQ(InputState::KeyFromName("Space"), SDL_SCANCODE_SPACE);
+    EXPECT_EQ(InputState::KeyFromName("mouseleft"), kMouseLeft);
+    EXPECT_EQ(InputState::KeyFromName("Bogus"), kNoKey);
+    EXPECT_EQ(InputState::KeyFromName(""), kNoKey);
+    InputState s;
+    s.SetKey(kNoKey, true);
+    EXPECT_FALSE(s.Pressed(kNoKey));
+}
+
+}  // namespace
+}  // namespace vr
