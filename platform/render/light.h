@@ -23,7 +23,8 @@ public:
 
     template <class V>
     static void Fields(V& v, Light& l) {
-        v("type", l.type);
+        // Not "type": content uses that key for the component's own type name.
+        v("lightType", l.type);
         v("color", l.color);
         v("intensity", l.intensity);
         v("range", l.range);
