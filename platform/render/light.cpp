@@ -6,8 +6,12 @@ namespace {
 RenderSettings* g_settings = nullptr;
 }
 
-RenderSettings* RenderSettings::Current() { return g_settings; }
-void RenderSettings::OnEnable() { g_settings = this; }
+RenderSettings* RenderSettings::Current() {
+    return g_settings;
+}
+void RenderSettings::OnEnable() {
+    g_settings = this;
+}
 void RenderSettings::OnDisable() {
     if (g_settings == this) g_settings = nullptr;
 }

@@ -59,17 +59,29 @@ void Builder::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside) {
 }
 
 MeshData Builder::Finish() {
-    // Vertices at the same point share one averaged normal, so the outline hull stays closed.
+    // Vertices at the same point share one grown direction, so the outline hull stays closed.
+    // It is long enough that every face meeting there moves out by a full unit (a cube's corner
+    // moves sqrt(3) along its diagonal).
     using Cell = std::tuple<long, long, long>;
-    std::map<Cell, Vec3> sums;
+    struct Point {
+        Vec3 sum{0};
+        float leastFacing = 1;
+    };
+    std::map<Cell, Point> points;
     auto cell = [](Vec3 p) {
         return Cell{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
     };
-    for (const MeshVertex& v : data_.vertices) sums[cell(v.position)] += v.normal;
+    for (const MeshVertex& v : data_.vertices) points[cell(v.position)].sum += v.normal;
+    for (const MeshVertex& v : data_.vertices) {
+        Point& p = points[cell(v.position)];
+        float len = glm::length(p.sum);
+        if (len > 1e-6f) p.leastFacing = std::min(p.leastFacing, glm::dot(p.sum / len, v.normal));
+    }
     for (MeshVertex& v : data_.vertices) {
-        Vec3 s = sums[cell(v.position)];
-        float len = glm::length(s);
-        v.smooth = len > 1e-6f ? s / len : v.normal;
+        const Point& p = points[cell(v.position)];
+        float len = glm::length(p.sum);
+        // Sharp spikes (a cone's tip) would shoot the hull far out; cap the stretch.
+        v.smooth = len > 1e-6f ? p.sum / len / std::max(p.leastFacing, 1.0f / 3.0f) : v.normal;
     }
     return std::move(data_);
 }

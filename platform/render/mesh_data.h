@@ -11,7 +11,9 @@ namespace vr {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;  // the face's normal (flat shading)
-    Vec3 smooth;  // averaged over every face meeting at this point: the outline hull grows along it
+    // Where the outline hull grows: the average of the faces meeting here, long enough that
+    // each of them moves out by at least one unit (at most three).
+    Vec3 smooth;
 };
 
 struct MeshData {

@@ -18,7 +18,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
-    if (particles_.capacity() < static_cast<size_t>(maxParticles)) particles_.reserve(static_cast<size_t>(maxParticles));
+    if (particles_.capacity() < static_cast<size_t>(maxParticles))
+        particles_.reserve(static_cast<size_t>(maxParticles));
     playing_ = true;
     cycleTime_ = 0;
     emitCarry_ = 0;
@@ -29,8 +30,12 @@ void ParticleSystem::PlayWithChildren() {
     for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>()) p->Play();
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     Random& rng = world().random;

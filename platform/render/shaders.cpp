@@ -24,9 +24,10 @@ void main() {
     float flip = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
     vec4 world = iModel * vec4(aPosition, 1.0);
     if (uOutline) {
+        // Direction from the shape's own grown normal; distance in metres, stretched at corners.
         vec3 grow = cof * aSmooth;
         float len = length(grow);
-        if (len > 1e-8) world.xyz += grow * (flip * iExtra.a / len);
+        if (len > 1e-8) world.xyz += grow * (flip * iExtra.a * length(aSmooth) / len);
     }
     vec3 n = cof * aNormal * flip;
     vNormal = dot(n, n) > 1e-16 ? n : vec3(0.0, 1.0, 0.0);

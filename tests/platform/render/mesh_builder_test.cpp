@@ -71,15 +71,20 @@ TEST_P(EveryShape, FillsTheUnitBoxWithValidTriangles) {
     }
 }
 
-TEST_P(EveryShape, FaceNormalsMatchTheWindingAndSmoothNormalsAreUnit) {
+TEST_P(EveryShape, FaceNormalsMatchTheWindingAndTheHullGrowsOutward) {
     MeshData m = BuildMesh(MeshKeyFor(GetParam().shape, 12));
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         Vec3 n = glm::normalize(glm::cross(At(m, i + 1) - At(m, i), At(m, i + 2) - At(m, i)));
         for (size_t k = 0; k < 3; ++k) {
             const MeshVertex& v = m.vertices[m.indices[i + k]];
             ASSERT_GT(glm::dot(n, v.normal), 0.999f) << "triangle " << i / 3;
-            ASSERT_NEAR(glm::length(v.smooth), 1.0f, 1e-4f);
-            // The hull grows outward wherever it meets this face.
+            // The hull moves every face out by at least its width, except at sharp edges where
+            // the stretch is capped; it always moves outward.
+            float stretch = glm::length(v.smooth);
+            ASSERT_LE(stretch, 3.0f + 1e-4f);
+            if (stretch < 3.0f - 1e-3f) {
+                ASSERT_GE(glm::dot(v.smooth, v.normal), 1.0f - 1e-4f);
+            }
             ASSERT_GT(glm::dot(v.smooth, v.normal), 0.0f);
         }
     }
@@ -146,6 +151,14 @@ TEST(MeshBuilderTest, SegmentsMatterOnlyForRoundShapesAndAreClamped) {
               BuildMesh(MeshKeyFor(MeshShape::Cylinder, 12)).vertices.size());
     // Even the fewest sides still make a watertight solid.
     EXPECT_GT(SignedVolume(BuildMesh(MeshKeyFor(MeshShape::Torus, 0))), 0.0f);
+}
+
+TEST(MeshBuilderTest, BoxHullMovesEveryFaceOutByExactlyOneUnit) {
+    // Corners share one direction, so the grown box stays a closed box one unit bigger each side.
+    for (const MeshVertex& v : BuildMesh(MeshKeyFor(MeshShape::Box, 0)).vertices) {
+        EXPECT_NEAR(glm::dot(v.smooth, v.normal), 1.0f, 1e-5f);
+        EXPECT_EQ(glm::sign(v.smooth), glm::sign(v.position));
+    }
 }
 
 TEST(MeshBuilderTest, CacheBuildsEachKeyOnce) {

@@ -1,0 +1,222 @@
+// Draws tiny scenes through a real GL context (SDL's offscreen driver, llvmpipe) and reads pixels back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/offscreen_context.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+
+using namespace vr;
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+
+struct Pixel {
+    int r, g, b;
+};
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        context_ = new OffscreenContext;
+        if (!context_->Create(kWidth, kHeight)) {
+            skipWhy_ = new std::string(context_->error());
+            return;
+        }
+        renderer_ = new Renderer;
+        ready_ = renderer_->Init();
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete context_;
+        delete skipWhy_;
+        renderer_ = nullptr;
+        context_ = nullptr;
+        skipWhy_ = nullptr;
+    }
+    void SetUp() override {
+        if (skipWhy_) GTEST_SKIP() << "no GL context: " << *skipWhy_;
+        // A context that exists but cannot run the renderer is a failure, not a skip.
+        ASSERT_TRUE(ready_) << renderer_->error();
+        camera = world.CreateObject("Camera")->AddComponent<Camera>();
+    }
+
+    MeshRenderer* Box(Vec3 at, Color color) {
+        auto* m = world.CreateObject("Box")->AddComponent<MeshRenderer>();
+        m->gameObject()->transform().localPosition = at;
+        m->color = color;
+        return m;
+    }
+    void Sun(Vec3 euler, float intensity = 1) {
+        auto* l = world.CreateObject("Sun")->AddComponent<Light>();
+        l->type = LightType::Directional;
+        l->intensity = intensity;
+        l->gameObject()->transform().localRotation = Euler(euler);
+    }
+    void Draw() {
+        renderer_->Render(world, kWidth, kHeight);
+        pixels = renderer_->ReadPixels();
+    }
+    // x from the left, y from the top.
+    Pixel At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    Pixel Centre() const { return At(kWidth / 2, kHeight / 2); }
+
+    World world;
+    Camera* camera = nullptr;
+    std::vector<uint8_t> pixels;
+    static inline OffscreenContext* context_ = nullptr;
+    static inline Renderer* renderer_ = nullptr;
+    static inline std::string* skipWhy_ = nullptr;
+    static inline bool ready_ = false;
+};
+
+bool Reddish(Pixel p) {
+    return p.r > 60 && p.r > 2 * p.g && p.r > 2 * p.b;
+}
+
+TEST_F(GlRenderTest, RedBoxInFrontOfTheCameraWithSkyAround) {
+    Box({0, 0, 3}, {1, 0, 0, 1});
+    Draw();
+    EXPECT_TRUE(Reddish(Centre())) << Centre().r << "," << Centre().g << "," << Centre().b;
+    Pixel corner = At(0, 0);
+    EXPECT_FALSE(Reddish(corner));
+    // The night sky: dark and bluer than red.
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 120);
+    EXPECT_GE(corner.b, corner.r);
+
+    renderer_->Screenshot("/tmp/render_check_box.png");
+}
+
+TEST_F(GlRenderTest, FacesTowardTheCameraSurviveCullingFromEverySide) {
+    // Light from behind the camera: the near face is bright; if winding were wrong we would see
+    // the far inside face instead, which faces away from the light.
+    Box({0, 0, 0}, {1, 0, 0, 1});
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        Quat r = Euler(0, yaw, 0);
+        camera->gameObject()->transform().localPosition = r * Vec3(0, 0, -3);
+        camera->gameObject()->transform().localRotation = r;
+        for (auto& o : world.Objects())
+            if (o->name == "Sun") world.DestroyImmediate(o.get());
+        Sun({0, yaw, 0}, 1.5f);
+        Draw();
+        EXPECT_GT(Centre().r, 200) << "yaw " << yaw;
+    }
+}
+
+TEST_F(GlRenderTest, UnlitAndEmissiveIgnoreTheDarkness) {
+    auto* sign = Box({0, 0, 3}, {0, 0, 0, 1});
+    sign->emissive = {0, 1, 1, 1};  // cyan neon on a black body
+    auto* ambient = world.CreateObject("Look")->AddComponent<RenderSettings>();
+    ambient->ambient = {0, 0, 0, 1};
+    Draw();
+    EXPECT_GT(Centre().g, 200);
+    EXPECT_GT(Centre().b, 200);
+    EXPECT_LT(Centre().r, 40);
+
+    sign->emissive = {0, 0, 0, 1};
+    sign->color = {1, 0.5f, 0, 1};
+    sign->unlit = true;
+    Draw();
+    EXPECT_GT(Centre().r, 240);
+    EXPECT_NEAR(Centre().g, 128, 3);
+}
+
+TEST_F(GlRenderTest, PointLightColoursWhatIsInRangeOnly) {
+    auto* look = world.CreateObject("Look")->AddComponent<RenderSettings>();
+    look->ambient = {0, 0, 0, 1};
+    Box({-1.2f, 0, 4}, {1, 1, 1, 1});
+    Box({1.2f, 0, 4}, {1, 1, 1, 1});
+    auto* lamp = world.CreateObject("Lamp")->AddComponent<Light>();
+    lamp->gameObject()->transform().localPosition = {-1.2f, 0, 2.5f};
+    lamp->color = {1, 0.2f, 0.8f, 1};
+    lamp->intensity = 2;
+    lamp->range = 2.5f;
+    Draw();
+    Pixel lit = At(kWidth / 2 - 14, kHeight / 2), unlit = At(kWidth / 2 + 14, kHeight / 2);
+    EXPECT_GT(lit.r, 100);
+    EXPECT_GT(lit.r, lit.g);
+    EXPECT_LT(unlit.r + unlit.g + unlit.b, 15);
+}
+
+TEST_F(GlRenderTest, FogSwallowsFarShapes) {
+    auto* look = world.CreateObject("Look")->AddComponent<RenderSettings>();
+    look->fogColor = {0, 0.5f, 0, 1};
+    look->fogStart = 5;
+    look->fogEnd = 10;
+    Box({0, 0, 3}, {1, 0, 0, 1});
+    Draw();
+    EXPECT_TRUE(Reddish(Centre()));
+    world.Objects().back()->transform().localPosition = {0, 0, 40};
+    world.Objects().back()->transform().localScale = {10, 10, 10};
+    Draw();
+    EXPECT_LT(Centre().r, 5);
+    EXPECT_NEAR(Centre().g, 128, 3);
+}
+
+TEST_F(GlRenderTest, OutlineRimShowsJustOutsideTheShape) {
+    auto* box = Box({0, 0, 3}, {1, 0, 0, 1});
+    // The box spans 8 pixels either side of centre; a 0.25 m rim reaches about 13.
+    const int x = kWidth / 2 + 11, y = kHeight / 2;
+    Draw();
+    Pixel before = At(x, y);
+    auto* outline = box->gameObject()->AddComponent<Outline>();
+    outline->outlineColor = {0, 1, 0, 1};
+    outline->outlineWidth = 0.25f;
+    Draw();
+    EXPECT_GT(At(x, y).g, 240);
+    EXPECT_LT(At(x, y).r, 10);
+    EXPECT_TRUE(Reddish(Centre())) << "the hull must not cover the shape";
+    outline->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(At(x, y).g, before.g);
+}
+
+TEST_F(GlRenderTest, AdditiveParticlesBrightenWhatIsBehindThem) {
+    Draw();
+    Pixel sky = Centre();
+    auto* p = world.CreateObject("Glow")->AddComponent<ParticleSystem>();
+    p->gameObject()->transform().localPosition = {0, 0, 2};
+    p->startSpeed = 0;
+    p->gravity = 0;
+    p->burstCount = 1;
+    p->startSize = 1.5f;
+    p->startColor = p->endColor = {0, 0, 1, 1};
+    p->Play();
+    Draw();
+    EXPECT_GT(Centre().b, sky.b + 150);
+    EXPECT_EQ(Centre().r, sky.r);
+}
+
+TEST_F(GlRenderTest, WithoutACameraOnlyTheSkyIsDrawn) {
+    Box({0, 0, 3}, {1, 0, 0, 1});
+    world.DestroyImmediate(camera->gameObject());
+    Draw();
+    EXPECT_FALSE(Reddish(Centre()));
+    EXPECT_EQ(renderer_->stats().instances, 0u);
+    // Higher up the sky is darker.
+    Pixel top = At(kWidth / 2, 0), low = At(kWidth / 2, kHeight - 1);
+    EXPECT_LT(top.r + top.g + top.b, low.r + low.g + low.b);
+}
+
+TEST_F(GlRenderTest, DrawCallsGrowWithDistinctMeshesNotObjects) {
+    for (int i = 0; i < 200; ++i)
+        Box({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 20}, {1, 1, 1, 1});
+    Draw();
+    int boxes = renderer_->stats().drawCalls;
+    auto* s = Box({0, 0, 5}, {1, 1, 1, 1});
+    s->shape = MeshShape::Sphere;
+    Draw();
+    EXPECT_EQ(renderer_->stats().drawCalls, boxes + 1);
+    EXPECT_EQ(renderer_->stats().instances, 201u);
+}
+
+}  // namespace
