@@ -57,6 +57,16 @@ OptionDef Count(std::string_view name, std::string_view valueName, std::string_v
             }};
 }
 
+OptionDef Pixels(std::string_view name, std::string_view help, int Options::*field) {
+    return {name, "PX", help, [field](Options& o, std::string_view v) {
+                int n = 0;
+                if (!ParseWhole(v, n) || n < 1 || n > 16384)
+                    return std::string("expects a whole number of pixels from 1 to 16384");
+                o.*field = n;
+                return std::string();
+            }};
+}
+
 OptionDef Text(std::string_view name, std::string_view valueName, std::string_view help,
                std::string Options::*field) {
     return {name, valueName, help, [field](Options& o, std::string_view v) {
@@ -86,6 +96,15 @@ const std::vector<OptionDef>& Table() {
         Text("--data-dir", "DIR", "where the preference file lives (default $XDG_DATA_HOME/velvet-rope)",
              &Options::dataDir),
         Level("--log-level", "print log lines at this level and above (default info)", &Options::logLevel),
+        Pixels("--width", "window width (default 1280)", &Options::width),
+        Pixels("--height", "window height (default 720)", &Options::height),
+        Flag("--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles)", &Options::fullscreen),
+        Flag("--no-vsync", "do not wait for the display between frames", &Options::noVsync),
+        Text("--screenshot", "FILE", "save the frame at game time --at as a PNG, then quit", &Options::screenshot),
+        Seconds("--at", "S", "game time of the --screenshot", &Options::at),
+        Text("--script", "FILE", "play timed input from FILE (\"1.5 key W down\" per line)", &Options::script),
+        Count("--bench-frames", "N", "draw N frames as fast as possible, print their timings, quit",
+              &Options::benchFrames),
     };
     return table;
 }
@@ -152,6 +171,12 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
             return result;
         }
     }
+    // Options that only mean something together.
+    const Options& o = result.options;
+    if (!o.screenshot.empty() && !o.at)
+        result.error = Fail("option '--screenshot' needs '--at S'");
+    else if (o.at && o.screenshot.empty())
+        result.error = Fail("option '--at' needs '--screenshot FILE'");
     return result;
 }
 

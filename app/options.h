@@ -19,6 +19,16 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;  // empty: the default (see DefaultDataDir)
     LogLevel logLevel = LogLevel::Info;
+
+    // The window.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool noVsync = false;
+    std::string screenshot;     // save the frame drawn at game time `at` as this PNG, then quit
+    std::optional<double> at;
+    std::string script;         // timed input commands to play
+    int benchFrames = 0;        // > 0: draw this many frames flat out, print timings, quit
 };
 
 struct ParseResult {
