@@ -1,5 +1,6 @@
 #include "game/state/register_state.h"
 
+#include "game/state/cutscene_overlay.h"
 #include "game/state/gameplay_manager.h"
 #include "game/state/routine_runner.h"
 #include "game/state/startup_loader.h"
@@ -13,6 +14,7 @@ void RegisterStateComponents() {
     RegisterComponent<RoutineRunner>("RoutineRunner");
     RegisterComponent<Test>("Test");
     RegisterComponent<StartupLoader>("StartupLoader");
+    RegisterComponent<CutsceneOverlay>("CutsceneOverlay");
 }
 
 }  // namespace vr::game

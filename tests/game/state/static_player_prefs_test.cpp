@@ -194,6 +194,9 @@ TEST_F(StaticPlayerPrefsTest, AfterTheControllerIsDestroyedWritesOnlyStore) {
     world.Destroy(gameplay->gameObject());
     world.Step();  // destruction happens at the end of the frame
     ASSERT_FALSE(GameplayManager::instance);
+    // Its first frame wrote the counters; mark them again.
+    coinText->SetText("coins");
+    taskText->SetText("task");
 
     // The texts and the arrow outlive the controller here, so a stale pointer would show.
     SPP::SetPlayerCurrency(50);
