@@ -1,0 +1,49 @@
+#include "platform/animation/animation_system.h"
+
+#include <algorithm>
+
+#include "platform/animation/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace vr {
+
+AnimationSystem::AnimationSystem(const std::string& contentRoot) {
+    if (contentRoot.empty()) return;
+    library_.LoadFolder(contentRoot);
+    for (const std::string& e : library_.errors()) Log::Error("Animation: {0}", e);
+}
+
+AnimationSystem& AnimationSystem::Of(World& world) {
+    if (auto* s = world.GetSystem<AnimationSystem>()) return *s;
+    return *world.AddSystem<AnimationSystem>();
+}
+
+void AnimationSystem::Add(Animator* animator) {
+    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())
+        animators_.push_back(animator);
+}
+
+void AnimationSystem::Update(World&, float dt) {
+    updating_ = true;
+    // Events may add or destroy animators while we go: index, and re-read the size.
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        Animator* a = animators_[i];
+        if (a && a->IsAlive() && a->isActiveAndEnabled()) a->Update(dt);
+    }
+    updating_ = false;
+    animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+}
+
+void AnimationSystem::OnComponentDestroyed(Component* c) {
+    auto* animator = dynamic_cast<Animator*>(c);
+    if (!animator) return;
+    auto it = std::find(animators_.begin(), animators_.end(), animator);
+    if (it == animators_.end()) return;
+    if (updating_)
+        *it = nullptr;
+    else
+        animators_.erase(it);
+}
+
+}  // namespace vr
