@@ -1,6 +1,8 @@
 #include "platform/animation/animation_json.h"
 
+#include <algorithm>
 #include <set>
+#include <type_traits>
 
 namespace vr::animjson {
 
@@ -14,12 +16,18 @@ void Problems::Add(const std::string& where, const std::string& message) {
 namespace {
 std::string Kind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -35,7 +43,8 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> known, con
         if (!names.count(it.key())) problems.Add(where, "unknown field '" + it.key() + "'");
 }
 
-bool ReadNumber(const Json& object, const char* key, float& out, const std::string& where, Problems& problems) {
+bool ReadNumber(const Json& object, const char* key, float& out, const std::string& where,
+                Problems& problems) {
     auto it = object.find(key);
     if (it == object.end()) return false;
     if (!it->is_number()) {
@@ -150,7 +159,8 @@ std::optional<AnimationClip> ParseClip(const Json& doc, const std::string& defau
             if (!paths.insert(track.path).second) problems.Add(at, "the same path has two tracks");
             if (track.position.empty() && track.rotation.empty() && track.scale.empty())
                 problems.Add(at, "no position, rotation or scale keys");
-            latest = std::max({latest, LastTime(track.position), LastTime(track.rotation), LastTime(track.scale)});
+            latest =
+                std::max({latest, LastTime(track.position), LastTime(track.rotation), LastTime(track.scale)});
             clip.tracks.push_back(std::move(track));
         }
     }
@@ -177,7 +187,8 @@ std::optional<AnimationClip> ParseClip(const Json& doc, const std::string& defau
 
     if (!hasLength) clip.length = latest;
     if (clip.length <= 0) {
-        problems.Add(where, hasLength ? "'length' must be above 0" : "'length' is missing and no key sets it");
+        problems.Add(where,
+                     hasLength ? "'length' must be above 0" : "'length' is missing and no key sets it");
         return std::nullopt;
     }
     // Keys past the end would never be reached; events there would never fire.

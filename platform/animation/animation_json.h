@@ -2,11 +2,10 @@
 // Reading clips and controllers from their JSON form (see content/animation/README.md).
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
@@ -34,7 +33,8 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> known, con
                Problems& problems);
 
 // Optional typed members: absent keeps `out`; a wrong type is reported.
-bool ReadNumber(const Json& object, const char* key, float& out, const std::string& where, Problems& problems);
+bool ReadNumber(const Json& object, const char* key, float& out, const std::string& where,
+                Problems& problems);
 bool ReadBool(const Json& object, const char* key, bool& out, const std::string& where, Problems& problems);
 bool ReadString(const Json& object, const char* key, std::string& out, const std::string& where,
                 Problems& problems);

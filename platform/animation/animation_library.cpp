@@ -11,14 +11,17 @@
 namespace vr {
 
 namespace {
-std::string Stem(const std::string& file) { return std::filesystem::path(file).stem().string(); }
+std::string Stem(const std::string& file) {
+    return std::filesystem::path(file).stem().string();
+}
 
 std::vector<std::string> JsonFiles(const std::filesystem::path& folder) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return out;
     for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path().filename());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            out.push_back(entry.path().filename());
     std::sort(out.begin(), out.end());  // the same order on every machine
     return out;
 }
@@ -45,7 +48,8 @@ bool AnimationLibrary::LoadFolder(const std::string& contentRoot) {
                 ok = false;
                 continue;
             }
-            bool added = std::string(kind) == "clips" ? AddClipText(text, file) : AddControllerText(text, file);
+            bool added =
+                std::string(kind) == "clips" ? AddClipText(text, file) : AddControllerText(text, file);
             ok = ok && added;
         }
     }

@@ -12,9 +12,13 @@ const char* ParameterTypeName(AnimatorParameterType t) {
 }
 }  // namespace
 
-void Animator::Awake() { AnimationSystem::Of(world()).Add(this); }
+void Animator::Awake() {
+    AnimationSystem::Of(world()).Add(this);
+}
 
-std::string Animator::Describe() const { return "Animator on '" + gameObject()->Path() + "'"; }
+std::string Animator::Describe() const {
+    return "Animator on '" + gameObject()->Path() + "'";
+}
 
 bool Animator::EnsureBound() {
     if (!bound_ || boundName_ != controller) Bind();
@@ -56,7 +60,9 @@ const AnimatorController* Animator::controllerAsset() {
     return asset_.get();
 }
 
-int Animator::layerCount() { return EnsureBound() ? static_cast<int>(layers_.size()) : 0; }
+int Animator::layerCount() {
+    return EnsureBound() ? static_cast<int>(layers_.size()) : 0;
+}
 
 void Animator::QueuePlay(const std::string& stateName, int layer, const Pending& how) {
     if (!EnsureBound()) return;

@@ -18,10 +18,14 @@ bool ConditionHolds(const AnimatorCondition& c, AnimatorParameterType type, cons
     const bool isInt = type == AnimatorParameterType::Int;
     const float number = isInt ? static_cast<float>(value.i) : value.f;
     switch (c.mode) {
-        case AnimatorConditionMode::If: return value.b;
-        case AnimatorConditionMode::IfNot: return !value.b;
-        case AnimatorConditionMode::Greater: return number > c.threshold;
-        case AnimatorConditionMode::Less: return number < c.threshold;
+        case AnimatorConditionMode::If:
+            return value.b;
+        case AnimatorConditionMode::IfNot:
+            return !value.b;
+        case AnimatorConditionMode::Greater:
+            return number > c.threshold;
+        case AnimatorConditionMode::Less:
+            return number < c.threshold;
         case AnimatorConditionMode::Equals:
             return isInt ? value.i == static_cast<int>(c.threshold) : number == c.threshold;
         case AnimatorConditionMode::NotEqual:

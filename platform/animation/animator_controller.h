@@ -19,7 +19,8 @@ struct EnumNames<AnimatorParameterType> {
 };
 template <>
 struct EnumNames<AnimatorConditionMode> {
-    static constexpr std::array<std::string_view, 6> names{"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
+    static constexpr std::array<std::string_view, 6> names{"If",   "IfNot",  "Greater",
+                                                           "Less", "Equals", "NotEqual"};
 };
 
 // The value of one parameter; which member counts depends on the parameter's type.

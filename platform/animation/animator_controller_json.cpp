@@ -50,8 +50,12 @@ void ParseParameters(const Json& doc, AnimatorController& c, Problems& problems)
         if (auto d = p.find("default"); d != p.end()) {
             switch (param.type) {
                 case AnimatorParameterType::Bool:
-                case AnimatorParameterType::Trigger: ReadBool(p, "default", param.defaultValue.b, at, problems); break;
-                case AnimatorParameterType::Float: ReadNumber(p, "default", param.defaultValue.f, at, problems); break;
+                case AnimatorParameterType::Trigger:
+                    ReadBool(p, "default", param.defaultValue.b, at, problems);
+                    break;
+                case AnimatorParameterType::Float:
+                    ReadNumber(p, "default", param.defaultValue.f, at, problems);
+                    break;
                 case AnimatorParameterType::Int:
                     if (d->is_number_integer())
                         param.defaultValue.i = d->get<int>();
@@ -65,8 +69,8 @@ void ParseParameters(const Json& doc, AnimatorController& c, Problems& problems)
     }
 }
 
-void ParseStates(const Json& layerDoc, AnimatorLayer& layer, const std::string& where, const ClipLookup& clips,
-                 Problems& problems) {
+void ParseStates(const Json& layerDoc, AnimatorLayer& layer, const std::string& where,
+                 const ClipLookup& clips, Problems& problems) {
     auto states = layerDoc.find("states");
     if (states == layerDoc.end() || !states->is_array() || states->empty()) {
         problems.Add(where, "'states' must be a non-empty array");
@@ -99,8 +103,8 @@ void ParseStates(const Json& layerDoc, AnimatorLayer& layer, const std::string& 
     }
 }
 
-void ParseConditions(const Json& t, AnimatorTransition& tr, const AnimatorController& c, const std::string& at,
-                     Problems& problems) {
+void ParseConditions(const Json& t, AnimatorTransition& tr, const AnimatorController& c,
+                     const std::string& at, Problems& problems) {
     auto conds = t.find("conditions");
     if (conds == t.end()) return;
     if (!conds->is_array()) {
@@ -127,11 +131,13 @@ void ParseConditions(const Json& t, AnimatorTransition& tr, const AnimatorContro
         }
         const auto type = c.parameters[static_cast<size_t>(cond.parameter)].type;
         const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-        const bool ifMode = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
+        const bool ifMode =
+            cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
         if (modeOk && flag != ifMode)
-            problems.Add(cat, "mode '" + std::string(EnumNames<AnimatorConditionMode>::names[size_t(cond.mode)]) +
-                                  "' does not suit " + (flag ? "bool or trigger" : "number") + " parameter '" +
-                                  param + "'");
+            problems.Add(cat, "mode '" +
+                                  std::string(EnumNames<AnimatorConditionMode>::names[size_t(cond.mode)]) +
+                                  "' does not suit " + (flag ? "bool or trigger" : "number") +
+                                  " parameter '" + param + "'");
         if (modeOk && type == AnimatorParameterType::Trigger && cond.mode == AnimatorConditionMode::IfNot)
             problems.Add(cat, "trigger '" + param + "' can only be tested with If");
         tr.conditions.push_back(cond);
@@ -166,7 +172,8 @@ void ParseTransitions(const Json& layerDoc, AnimatorLayer& layer, const Animator
             if (tr.from < 0) problems.Add(at, "unknown state '" + from + "' in 'from'");
         }
         tr.to = layer.FindState(to);
-        if (tr.to < 0) problems.Add(at, to.empty() ? "'to' is missing" : "unknown state '" + to + "' in 'to'");
+        if (tr.to < 0)
+            problems.Add(at, to.empty() ? "'to' is missing" : "unknown state '" + to + "' in 'to'");
         ReadBool(t, "hasExitTime", tr.hasExitTime, at, problems);
         ReadNumber(t, "exitTime", tr.exitTime, at, problems);
         ReadNumber(t, "duration", tr.duration, at, problems);
@@ -179,8 +186,8 @@ void ParseTransitions(const Json& layerDoc, AnimatorLayer& layer, const Animator
     }
 }
 
-void ParseLayer(const Json& layerDoc, AnimatorLayer& layer, const std::string& where, const AnimatorController& c,
-                const ClipLookup& clips, Problems& problems) {
+void ParseLayer(const Json& layerDoc, AnimatorLayer& layer, const std::string& where,
+                const AnimatorController& c, const ClipLookup& clips, Problems& problems) {
     ParseStates(layerDoc, layer, where, clips, problems);
     std::string def;
     if (ReadString(layerDoc, "defaultState", def, where, problems)) {

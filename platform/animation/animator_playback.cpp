@@ -111,7 +111,8 @@ bool Animator::TryTransitions(size_t layer, std::vector<Fired>& fired) {
             if (t.from == AnimatorTransition::kAnyState && t.to == run.current.state) continue;
             bool ok = true;
             for (const AnimatorCondition& c : t.conditions)
-                ok = ok && ConditionHolds(c, asset_->parameters[size_t(c.parameter)].type, params_[size_t(c.parameter)]);
+                ok = ok && ConditionHolds(c, asset_->parameters[size_t(c.parameter)].type,
+                                          params_[size_t(c.parameter)]);
             if (!ok) continue;
             double leftover = 0;
             if (t.hasExitTime && !ExitTimeReached(current, run.current, t.exitTime, leftover)) continue;

@@ -31,8 +31,8 @@ void Animator::BindTransforms() {
         Transform* t = b.path.empty() ? transform() : transform()->Find(b.path);
         if (!t) {
             if (warned_.insert("path:" + b.path).second)
-                Log::Warning("{0}: no child '{1}' for controller '{2}'; its tracks are skipped", Describe(), b.path,
-                             asset_->name);
+                Log::Warning("{0}: no child '{1}' for controller '{2}'; its tracks are skipped", Describe(),
+                             b.path, asset_->name);
             continue;
         }
         // The first pose seen is the bind pose Rebind returns to.

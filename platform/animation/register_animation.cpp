@@ -5,6 +5,8 @@
 
 namespace vr {
 
-void RegisterAnimationComponents() { RegisterComponent<Animator>("Animator"); }
+void RegisterAnimationComponents() {
+    RegisterComponent<Animator>("Animator");
+}
 
 }  // namespace vr

@@ -75,12 +75,15 @@ inline const char* kController = R"({
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        printLevel_ = Log::PrintLevel();
+        Log::SetPrintLevel(LogLevel::Off);  // the warnings under test are checked, not shown
         Log::Clear();
         RegisterAnimationComponents();
         RegisterComponent<EventRecorder>("EventRecorder");
         system = world.AddSystem<AnimationSystem>("");
         for (auto& clip : kClips)
-            ASSERT_TRUE(system->library().AddClipText(clip[1], std::string("animation/clips/") + clip[0] + ".json"))
+            ASSERT_TRUE(
+                system->library().AddClipText(clip[1], std::string("animation/clips/") + clip[0] + ".json"))
                 << system->library().errors().back();
         ASSERT_TRUE(system->library().AddControllerText(kController, "animation/controllers/Test.json"))
             << system->library().errors().back();
@@ -91,6 +94,8 @@ protected:
         animator->controller = "Test";
     }
 
+    void TearDown() override { Log::SetPrintLevel(printLevel_); }
+
     float X() const { return body->transform().localPosition.x; }
 
     World world;
@@ -99,6 +104,7 @@ protected:
     Transform* arm = nullptr;
     EventRecorder* recorder = nullptr;
     Animator* animator = nullptr;
+    LogLevel printLevel_ = LogLevel::Warning;
 };
 
 }  // namespace vr::test

@@ -12,7 +12,7 @@ TEST(ClipSampling, PositionsInterpolateLinearlyAndHoldOutsideTheKeys) {
     struct Case {
         float time;
         Vec3 expected;
-    } cases[] = {{-1, {0, 0, 0}}, {0, {0, 0, 0}}, {0.25f, {2.5f, 0, 0}}, {1, {10, 0, 0}},
+    } cases[] = {{-1, {0, 0, 0}}, {0, {0, 0, 0}},  {0.25f, {2.5f, 0, 0}}, {1, {10, 0, 0}},
                  {2, {10, 2, 0}}, {3, {10, 4, 0}}, {9, {10, 4, 0}}};
     for (const Case& c : cases) {
         Vec3 v = SampleKeys(kLine, c.time, false);
@@ -51,11 +51,16 @@ TEST(AnimatorConditions, ModesCompareTheParameterWithTheThreshold) {
         float threshold;
         bool holds;
     } cases[] = {
-        {M::If, T::Bool, {true, 0, 0}, 0, true},       {M::If, T::Trigger, {false, 0, 0}, 0, false},
-        {M::IfNot, T::Bool, {false, 0, 0}, 0, true},   {M::Greater, T::Float, {false, 0, 0.6f}, 0.5f, true},
-        {M::Greater, T::Float, {false, 0, 0.5f}, 0.5f, false}, {M::Less, T::Int, {false, 2, 0}, 3, true},
-        {M::Equals, T::Int, {false, 3, 0}, 3, true},   {M::Equals, T::Int, {false, 3, 9}, 4, false},
-        {M::NotEqual, T::Int, {false, 3, 0}, 3, false}, {M::NotEqual, T::Float, {false, 0, 1}, 2, true},
+        {M::If, T::Bool, {true, 0, 0}, 0, true},
+        {M::If, T::Trigger, {false, 0, 0}, 0, false},
+        {M::IfNot, T::Bool, {false, 0, 0}, 0, true},
+        {M::Greater, T::Float, {false, 0, 0.6f}, 0.5f, true},
+        {M::Greater, T::Float, {false, 0, 0.5f}, 0.5f, false},
+        {M::Less, T::Int, {false, 2, 0}, 3, true},
+        {M::Equals, T::Int, {false, 3, 0}, 3, true},
+        {M::Equals, T::Int, {false, 3, 9}, 4, false},
+        {M::NotEqual, T::Int, {false, 3, 0}, 3, false},
+        {M::NotEqual, T::Float, {false, 0, 1}, 2, true},
     };
     for (const Case& c : cases) {
         AnimatorCondition cond{0, c.mode, c.threshold};

@@ -8,7 +8,8 @@
 namespace vr {
 namespace {
 
-const char* kWalk = R"({"length": 1, "loop": true, "tracks": [{"path": "Hips", "position": [[0, 0, 1, 0]]}]})";
+const char* kWalk =
+    R"({"length": 1, "loop": true, "tracks": [{"path": "Hips", "position": [[0, 0, 1, 0]]}]})";
 
 struct BadFile {
     const char* what;
@@ -41,46 +42,69 @@ TEST_P(LoaderErrors, NameTheFileThePlaceAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Animation, LoaderErrors,
     ::testing::Values(
-        BadFile{"malformed JSON", false, "{\n  \"length\": 1,\n  \"loop\": tru\n}", {"malformed JSON at line 3"}},
-        BadFile{"unknown clip", true, R"({"states": [{"name": "Run", "clip": "Rnu"}]})",
+        BadFile{
+            "malformed JSON", false, "{\n  \"length\": 1,\n  \"loop\": tru\n}", {"malformed JSON at line 3"}},
+        BadFile{"unknown clip",
+                true,
+                R"({"states": [{"name": "Run", "clip": "Rnu"}]})",
                 {"state 'Run'", "unknown clip 'Rnu'"}},
-        BadFile{"unknown parameter", true,
+        BadFile{"unknown parameter",
+                true,
                 R"({"parameters": [{"name": "Jump", "type": "Trigger"}],
                     "states": [{"name": "A", "clip": "Walk"}, {"name": "B"}],
                     "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Jmp", "mode": "If"}]}]})",
                 {"transition 0 (A -> B)", "condition 0", "unknown parameter 'Jmp'"}},
-        BadFile{"bad mode", true,
+        BadFile{"bad mode",
+                true,
                 R"({"parameters": [{"name": "Jump", "type": "Bool"}], "states": [{"name": "A"}],
                     "transitions": [{"from": "Any", "to": "A", "conditions": [{"parameter": "Jump", "mode": "Iff"}]}]})",
                 {"bad mode 'Iff'", "IfNot"}},
-        BadFile{"mode of the wrong kind", true,
+        BadFile{"mode of the wrong kind",
+                true,
                 R"({"parameters": [{"name": "Jump", "type": "Bool"}], "states": [{"name": "A"}],
                     "transitions": [{"from": "Any", "to": "A",
                                      "conditions": [{"parameter": "Jump", "mode": "Greater"}]}]})",
                 {"'Greater' does not suit", "'Jump'"}},
-        BadFile{"unknown state", true,
-                R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Nowhere", "hasExitTime": true}]})",
-                {"unknown state 'Nowhere'"}},
-        BadFile{"misspelt field", true,
-                R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "hasExitTim": true}]})",
-                {"unknown field 'hasExitTim'"}},
-        BadFile{"transition that would always fire", true,
+        BadFile{
+            "unknown state",
+            true,
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Nowhere", "hasExitTime": true}]})",
+            {"unknown state 'Nowhere'"}},
+        BadFile{
+            "misspelt field",
+            true,
+            R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "hasExitTim": true}]})",
+            {"unknown field 'hasExitTim'"}},
+        BadFile{"transition that would always fire",
+                true,
                 R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "A", "to": "B"}]})",
                 {"needs a condition or an exit time"}},
-        BadFile{"bad parameter type", true, R"({"parameters": [{"name": "N", "type": "Double"}], "states": [{"name": "A"}]})",
+        BadFile{"bad parameter type",
+                true,
+                R"({"parameters": [{"name": "N", "type": "Double"}], "states": [{"name": "A"}]})",
                 {"parameter 'N'", "bad type 'Double'"}},
-        BadFile{"unknown default state", true, R"({"defaultState": "B", "states": [{"name": "A"}]})",
+        BadFile{"unknown default state",
+                true,
+                R"({"defaultState": "B", "states": [{"name": "A"}]})",
                 {"defaultState", "unknown state 'B'"}},
-        BadFile{"keys out of order", false,
+        BadFile{"keys out of order",
+                false,
                 R"({"length": 1, "tracks": [{"path": "Arm", "position": [[0.5, 0, 0, 0], [0.2, 1, 0, 0]]}]})",
                 {"track 'Arm' position key 1", "key times must increase"}},
-        BadFile{"malformed key", false, R"({"length": 1, "tracks": [{"path": "Arm", "rotation": [[0, 90, 0]]}]})",
+        BadFile{"malformed key",
+                false,
+                R"({"length": 1, "tracks": [{"path": "Arm", "rotation": [[0, 90, 0]]}]})",
                 {"track 'Arm' rotation key 0", "expected [time, x, y, z]"}},
-        BadFile{"event past the end", false, R"({"length": 1, "events": [{"time": 1.5, "function": "Hit"}]})",
+        BadFile{"event past the end",
+                false,
+                R"({"length": 1, "events": [{"time": 1.5, "function": "Hit"}]})",
                 {"event 0 'Hit'", "outside the clip"}},
-        BadFile{"event without a function", false, R"({"length": 1, "events": [{"time": 0.5}]})",
+        BadFile{"event without a function",
+                false,
+                R"({"length": 1, "events": [{"time": 0.5}]})",
                 {"event 0", "'function' names no operation"}},
-        BadFile{"wrong type", false, R"({"length": "long"})", {"'length'", "expected a number, got a string"}}),
+        BadFile{
+            "wrong type", false, R"({"length": "long"})", {"'length'", "expected a number, got a string"}}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string n = info.param.what;
         for (char& c : n)
@@ -101,8 +125,10 @@ TEST(AnimationContent, ClipsAreSharedBetweenControllers) {
     AnimationLibrary lib;
     ASSERT_TRUE(lib.AddClipText(kWalk, "animation/clips/Walk.json"));
     ASSERT_TRUE(lib.AddControllerText(R"({"states": [{"name": "W", "clip": "Walk"}]})", "a/One.json"));
-    ASSERT_TRUE(lib.AddControllerText(R"({"layers": [{"states": [{"name": "X", "clip": "Walk"}]}]})", "a/Two.json"));
-    EXPECT_EQ(lib.Controller("One")->layers[0].states[0].clip, lib.Controller("Two")->layers[0].states[0].clip);
+    ASSERT_TRUE(
+        lib.AddControllerText(R"({"layers": [{"states": [{"name": "X", "clip": "Walk"}]}]})", "a/Two.json"));
+    EXPECT_EQ(lib.Controller("One")->layers[0].states[0].clip,
+              lib.Controller("Two")->layers[0].states[0].clip);
 }
 
 }  // namespace
