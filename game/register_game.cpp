@@ -1,6 +1,8 @@
 #include "game/register_game.h"
 
+#include "game/customers/register_customers.h"
 #include "game/feedback/register_feedback.h"
+#include "game/quests/register_quests.h"
 #include "game/state/register_state.h"
 
 namespace vr::game {
@@ -9,6 +11,8 @@ namespace vr::game {
 void RegisterGameComponents() {
     RegisterStateComponents();
     RegisterFeedbackComponents();
+    RegisterCustomersComponents();
+    RegisterQuestsComponents();
 }
 
 }  // namespace vr::game

@@ -1,0 +1,5 @@
+#pragma once
+namespace vr::game {
+// The quest subsystem's component types, so content can name them.
+void RegisterQuestsComponents();
+}
