@@ -9,6 +9,7 @@
 #include "game/state/gameplay_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
+#include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_manager.h"
@@ -25,6 +26,7 @@ public:
         // Idempotent; the headless world may not list these yet.
         RegisterUiComponents();
         RegisterAudioComponents();
+        RegisterAnimationComponents();
         Log::Clear();
         Network::SetOverride(networkUp);
         if (beforeLoad) beforeLoad();
