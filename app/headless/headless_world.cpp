@@ -1,6 +1,8 @@
 #include "app/headless/headless_world.h"
 
 #include "game/register_game.h"
+#include "platform/animation/animation_system.h"
+#include "platform/animation/register_animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/register_audio.h"
 #include "platform/input/input_system.h"
@@ -26,6 +28,7 @@ void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterUiComponents();
     RegisterAudioComponents();
+    RegisterAnimationComponents();
     RegisterInputComponents();
     RegisterRenderComponents();
     game::RegisterGameComponents();
@@ -38,6 +41,7 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<PrefsSystem>()) world.AddSystem<PrefsSystem>(options.dataDir);
     if (!world.GetSystem<PhysicsSystem>()) world.AddSystem<PhysicsSystem>();
     if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
+    if (!world.GetSystem<AnimationSystem>()) world.AddSystem<AnimationSystem>();
     if (!world.GetSystem<AudioSystem>()) world.AddSystem<AudioSystem>();
     if (!world.GetSystem<UISystem>()) world.AddSystem<UISystem>(&world);
     if (!world.GetSystem<InputSystem>()) world.AddSystem<InputSystem>();
