@@ -1,0 +1,20 @@
+#include "game/customers/register_customers.h"
+
+#include "game/customers/casino_door_open_close.h"
+#include "game/customers/customer.h"
+#include "game/customers/customer_manager.h"
+#include "game/customers/goto_position.h"
+#include "game/customers/next_customer.h"
+#include "platform/scene/component_registry.h"
+
+namespace vr::game {
+
+void RegisterCustomersComponents() {
+    RegisterComponent<Customer>("Customer");
+    RegisterComponent<CustomerManager>("CustomerManager");
+    RegisterComponent<NextCustomer>("NextCustomer");
+    RegisterComponent<GotoPosition>("GotoPosition");
+    RegisterComponent<CasinoDoorOpenClose>("CasinoDoorOpenClose");
+}
+
+}  // namespace vr::game
