@@ -6,7 +6,7 @@
 namespace vr::game {
 
 void StartupLoader::Start() {
-    Invoke("LoadNext", delay, [this] { LoadNext(); });
+    if (loadOnStart) Invoke("LoadNext", delay, [this] { LoadNext(); });
 }
 
 void StartupLoader::LoadNext() {
