@@ -307,8 +307,9 @@ def stamp(color, mark):
     return p, {"rest": [0, 0, 0], "hold": [0, 0, 0], "mass": 0.3}
 
 
-# Table rows: the far row (toward the customer) and the near row (toward the guard), left to right
-# as the guard sees them (he faces -Z, so his left is +X).
+# Table rows: the far row (toward the customer) holds the bulky things, tall ones at the ends so the
+# guard sees the customer over them; the near row the flat ones. Left to right as the guard sees them
+# (he faces -Z, so his left is +X); the stamps, used on every customer, at his right hand.
 TOOLS = {
     "Scanner": scanner, "XrayScanner": xray_scanner, "Headphone": headphone, "FaceLock": face_lock,
     "HorseMask": horse_mask, "DrunkMeter": drunk_meter, "FeverChecker": fever_checker, "Helmet": helmet,
@@ -316,8 +317,9 @@ TOOLS = {
     "Trimmer": trimmer, "JetBag": jet_bag, "ApprovalStamp": lambda: stamp("#22c04a", "tick"),
     "RejectionStamp": lambda: stamp("#e0202a", "cross"),
 }
-FAR_ROW = ["Helmet", "HorseMask", "Headphone", "FaceLock", "XrayScanner", "Scanner", "DrunkMeter", "FeverChecker"]
-NEAR_ROW = ["JetBag", "BaseballBat", "BoxingGlove", "Knucle", "Razor", "Trimmer", "RejectionStamp", "ApprovalStamp"]
+FAR_ROW = ["JetBag", "Helmet", "Headphone", "XrayScanner", "FaceLock", "HorseMask"]
+NEAR_ROW = ["BaseballBat", "BoxingGlove", "Knucle", "Scanner", "FeverChecker", "DrunkMeter", "Razor", "Trimmer",
+            "RejectionStamp", "ApprovalStamp"]
 
 TABLE_TOP = 0.95
 TABLE_CENTRE = [0, 0, 3.8]
@@ -390,9 +392,10 @@ def main():
             x -= w + gap
             rest = models[name][1]["rest"]
             # Grip position so the turned model's box sits centred on the slot, on the table top.
-            pos = [cx - (lo[0] + hi[0]) / 2, TABLE_TOP - lo[1] + 0.002, ROW_Z[row] - (lo[2] + hi[2]) / 2]
+            pos = [round(v, 3) for v in
+                   (cx - (lo[0] + hi[0]) / 2, TABLE_TOP - lo[1] + 0.002, ROW_Z[row] - (lo[2] + hi[2]) / 2)]
             slots.append(obj(f"Slot_{name}", pos, rest))
-            instances.append({"template": f"Tool_{name}", "position": [round(v, 4) for v in pos],
+            instances.append({"template": f"Tool_{name}", "position": pos,
                               "rotation": rest})
     equipments = obj("Equipments", TABLE_CENTRE, active=False, children=children + instances + slots)
     write("scenes/gameplay/table.json", {"objects": [equipments]})
