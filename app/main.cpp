@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "app/window/window_run.h"
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
@@ -24,10 +25,8 @@ int main(int argc, char** argv) {
     }
     vr::Log::SetPrintLevel(options.logLevel);
 
-    // The windowed game goes here once app/window exists; until then every run is headless.
-    if (!options.headless) std::cerr << "velvetrope: no window in this build yet; running headless\n";
-
     try {
+        if (!options.headless) return RunWindowed(options, std::cout);
         return RunHeadless(options, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "velvetrope: " << e.what() << "\n";

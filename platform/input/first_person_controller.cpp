@@ -119,7 +119,8 @@ void FirstPersonController::Update() {
     InputState* in = InputSystem::StateOf(world());
     if (touchControls && in) touchControls->SetActive(in->touchSeen);
 
-    bool jump = in && (in->Pressed(SDL_SCANCODE_SPACE) || in->ButtonPressed(GamepadButton::South));
+    bool jump = jumpRequested_ || (in && (in->Pressed(SDL_SCANCODE_SPACE) || in->ButtonPressed(GamepadButton::South)));
+    jumpRequested_ = false;
     Walk(MoveInput(in), jump, dt);
     if (!in) return;
 

@@ -39,6 +39,9 @@ public:
     // Turns the view by these degrees (pitch clamped); what the look inputs call.
     void Look(float yawDegrees, float pitchDegrees);
 
+    // Jumps on the next frame if standing (the on-screen jump button calls this).
+    void Jump() { jumpRequested_ = true; }
+
     void Update() override;
 
     template <class V>
@@ -58,6 +61,10 @@ public:
         v("joystick", c.joystick);
         v("touchControls", c.touchControls);
     }
+    template <class M>
+    static void Methods(M& m) {
+        m("Jump", &FirstPersonController::Jump);
+    }
 
 private:
     Transform* Pivot() const;
@@ -65,6 +72,7 @@ private:
     void Walk(Vec2 input, bool jump, float dt);
     float verticalSpeed_ = 0;
     bool grounded_ = true;
+    bool jumpRequested_ = false;
 };
 
 }  // namespace vr

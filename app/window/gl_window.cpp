@@ -1,0 +1,75 @@
+#include "app/window/gl_window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "platform/core/log.h"
+
+namespace vr::app {
+
+GlWindow::~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool GlWindow::Open(const WindowSettings& s, std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("could not start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
+    offscreen_ = driver_ == "offscreen";
+    Log::Info("Video driver: {0}", driver_);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Velvet Rope", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (!window_) {
+        error = std::string("could not open a window: ") + SDL_GetError();
+        return false;
+    }
+    fullscreen_ = s.fullscreen;
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("could not make an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    Log::Info("OpenGL {0} on {1}", std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))),
+              std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+    // Xvfb and some drivers refuse a swap interval; the game runs either way.
+    if (SDL_GL_SetSwapInterval(s.vsync ? 1 : 0) != 0)
+        Log::Info("Swap interval {0} not available here ({1})", s.vsync ? 1 : 0, std::string(SDL_GetError()));
+    return true;
+}
+
+void GlWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GlWindow::Size(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(window_, &width, &height);
+}
+
+void GlWindow::Swap() {
+    // The offscreen driver keeps every unfinished frame's work queued otherwise.
+    if (offscreen_) glFinish();
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace vr::app

@@ -1,0 +1,46 @@
+#pragma once
+// The SDL window with its OpenGL 3.3 core context. Without an X display (DISPLAY unset) it asks
+// for SDL's "offscreen" driver, which still gives real GL through EGL, so screenshots work.
+#include <string>
+
+struct SDL_Window;
+
+namespace vr::app {
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool hidden = false;
+};
+
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // False with `error` set when no window or context could be made.
+    bool Open(const WindowSettings& settings, std::string& error);
+
+    SDL_Window* sdl() const { return window_; }
+    void* context() const { return context_; }
+    const std::string& driver() const { return driver_; }
+    bool offscreen() const { return offscreen_; }
+
+    void ToggleFullscreen();
+    // Drawable size in pixels.
+    void Size(int& width, int& height) const;
+    void Swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::string driver_;
+    bool offscreen_ = false;
+    bool fullscreen_ = false;
+};
+
+}  // namespace vr::app

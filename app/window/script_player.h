@@ -1,0 +1,30 @@
+#pragma once
+// Plays a parsed input script into the router as the game clock reaches each command's time, so
+// a scripted run goes through exactly the paths real devices take.
+#include <cstddef>
+#include <vector>
+
+#include "app/input_script.h"
+#include "platform/core/math.h"
+
+namespace vr {
+class InputRouter;
+}
+
+namespace vr::app {
+
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    // Applies every command due by `gameTime`; `window` is the window size in pixels.
+    void Apply(double gameTime, InputRouter& router, Vec2 window);
+    bool finished() const { return next_ >= commands_.size(); }
+
+private:
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+    Vec2 cursor_{-1, -1};  // the scripted mouse's position (centre until it moves)
+    int64_t nextFinger_ = 1000;
+};
+
+}  // namespace vr::app

@@ -1,0 +1,55 @@
+// The real executable in a real (virtual) window: a screenshot of the gameplay scene must show a
+// picture, not a blank or single-colour frame.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+bool OnPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(WindowSmoke, GameplayScreenshotIsAPicture) {
+    const char* binary = std::getenv("VR_BINARY");
+    if (!binary || !std::filesystem::exists(binary)) GTEST_SKIP() << "VR_BINARY is not set to the built executable";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vr_window_smoke";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path shot = dir / "shot.png";
+    std::filesystem::remove(shot);
+
+    std::string run = std::string(binary) + " --scene 2 --screenshot " + shot.string() + " --at 12 --data-dir " +
+                      (dir / "data").string() + " --log-level warning";
+    // Under Xvfb when it is there, else SDL's offscreen driver (real GL through EGL, no display).
+    std::string command = OnPath("xvfb-run") ? "xvfb-run -a -s '-screen 0 1280x720x24' " + run
+                                             : "env -u DISPLAY SDL_VIDEODRIVER=offscreen " + run;
+    command = "LP_NUM_THREADS=2 " + command + " > " + (dir / "log.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt");
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << "no PNG at " << shot;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // Count distinct coarse colours and how bright the frame is: a blank or cleared frame has one.
+    bool seen[4096] = {};
+    int distinct = 0;
+    long long brightness = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = pixels + i * 3;
+        int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
+        if (!seen[key]) {
+            seen[key] = true;
+            ++distinct;
+        }
+        brightness += p[0] + p[1] + p[2];
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(distinct, 20) << "the frame is (nearly) one colour";
+    EXPECT_GT(brightness / (w * h), 6) << "the frame is black";
+}
+
+}  // namespace
