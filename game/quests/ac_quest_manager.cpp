@@ -21,6 +21,9 @@ void Pop(GameObject* panel) {
 void AC_QuestManager::Awake() {
     // Only an empty slot is taken: a stale holder from a closed scene tests false.
     if (!instance) instance = Self<AC_QuestManager>();
+    auto sources = gameObject()->GetComponents<AudioSource>();
+    if (!audioSource && sources.size() > 0) audioSource = Ref<AudioSource>(sources[0]);
+    if (!extraAudioSource && sources.size() > 1) extraAudioSource = Ref<AudioSource>(sources[1]);
 }
 
 void AC_QuestManager::Start() {
@@ -60,6 +63,10 @@ void AC_QuestManager::ShowCurrentQuest() {
     const AC_QuestData* quest = CurrentQuest();
     if (!quest) return;  // an empty package: outside what content may author
     if (questDescriptionText) questDescriptionText->SetText(quest->questDescription);
+    if (questStepText) {
+        const size_t total = questPackages[currentPackageIndex].quests.size();
+        questStepText->SetText(std::to_string(currentQuestIndex + 1) + "/" + std::to_string(total));
+    }
     if (questPanel) {
         const bool wasShown = questPanel->activeSelf();
         questPanel->SetActive(true);
@@ -115,7 +122,7 @@ void AC_QuestManager::ShowNotification(bool isPositive, const std::string& messa
     }
     if (notificationText) notificationText->SetText(message);
     if (notificationIcon) notificationIcon->SetSprite(isPositive ? positiveIcon : negativeIcon);
-    if (notificationBadge) notificationBadge->SetColor(isPositive ? positiveColor : negativeColor);
+    if (notificationIcon) notificationIcon->SetColor(isPositive ? positiveColor : negativeColor);
     if (notificationGlyph) notificationGlyph->SetText(isPositive ? positiveGlyph : negativeGlyph);
     if (audioSource) audioSource->PlayOneShot(isPositive ? success : wrong);
     // Never cancelled: an earlier box's timer may close a later one early.

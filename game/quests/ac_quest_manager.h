@@ -39,11 +39,13 @@ public:
     std::string success = "notification_success";
     std::string wrong = "notification_wrong";
     Ref<AudioSource> audioSource;
+    // Left unset in content, the two channels are this object's own two sources, in order
+    // (audioSource first), which is also how the gameplay controller finds them.
 
-    // Looks only: the badge behind the icon and a glyph drawn on it take the verdict's colour and
-    // sign, so the box reads at a glance even where sprites are plain.
-    Ref<Image> notificationBadge;
+    // Looks only: the icon takes the verdict's colour and a glyph on it shows its sign, so the box
+    // reads at a glance even where sprites are plain; the panel's step counter reads "2/3".
     Ref<Text> notificationGlyph;
+    Ref<Text> questStepText;
     Color positiveColor{0.16f, 0.82f, 0.42f, 1};
     Color negativeColor{0.93f, 0.23f, 0.29f, 1};
     std::string positiveGlyph = "\u2713";
@@ -86,8 +88,8 @@ public:
         v("success", c.success);
         v("wrong", c.wrong);
         v("audioSource", c.audioSource);
-        v("notificationBadge", c.notificationBadge);
         v("notificationGlyph", c.notificationGlyph);
+        v("questStepText", c.questStepText);
         v("positiveColor", c.positiveColor);
         v("negativeColor", c.negativeColor);
         v("positiveGlyph", c.positiveGlyph);
