@@ -68,9 +68,11 @@ def building(name, x, width, height, color, rng, sign=None, z=-18.6):
         for c in range(cols):
             wx = -width / 2 + 0.75 + step * (c + 0.5)
             if rng.random() < 0.62:
-                tint = rng.choice(["#ffd27a", "#ffc060", "#ffe6a8", "#9fd8ff"])
-                parts.append(mesh("Box", [1.1, 1.5, 0.06], tint, offset=[wx, y, 0.02], emissive=tint,
-                                  strength=round(rng.uniform(0.7, 1.3), 2)))
+                # Dim, warm and uneven: full-strength glow washes out to white.
+                tint, glow = rng.choice([("#8a6a3a", "#ffb050"), ("#7a5630", "#ff9a40"), ("#8c7a52", "#ffd890"),
+                                         ("#3e5a72", "#80c8ff")])
+                parts.append(mesh("Box", [1.1, 1.5, 0.06], tint, offset=[wx, y, 0.02], emissive=glow,
+                                  strength=round(rng.uniform(0.25, 0.55), 2)))
             else:
                 parts.append(mesh("Box", [1.1, 1.5, 0.06], "#0e111a", offset=[wx, y, 0.02]))
         y += 2.9
@@ -96,8 +98,8 @@ def far_buildings():
         for k in range(5):
             wy = rng.uniform(8, h - 3)
             wx = x + rng.uniform(-w / 2 + 1, w / 2 - 1)
-            sky.append(mesh("Box", [0.9, 1.2, 0.1], "#ffcf80", offset=[wx, wy, -35.95], emissive="#ffb850",
-                            strength=0.9))
+            sky.append(mesh("Box", [0.9, 1.2, 0.1], "#6a5030", offset=[wx, wy, -35.95], emissive="#ffb850",
+                            strength=0.5))
     row.append(obj("Skyline", [0, 0, 0], components=sky))
     return obj("FarBuildings", [0, 0, 0], children=row)
 
@@ -204,16 +206,16 @@ def neon_sign():
     # Faces the street (-Z); the letters stand proud of a dark board.
     parts = [mesh("Box", [6.2, 1.6, 0.12], "#14070f", offset=[0, 0, 0])]
     for y in (0.76, -0.76):
-        parts.append(mesh("Box", [6.2, 0.06, 0.06], CYAN, offset=[0, y, -0.1], emissive=CYAN, strength=2.4))
+        parts.append(mesh("Box", [6.2, 0.06, 0.06], CYAN, offset=[0, y, -0.1], emissive="#10c8ff", strength=1.3))
     for x in (-3.07, 3.07):
-        parts.append(mesh("Box", [0.06, 1.58, 0.06], CYAN, offset=[x, 0, -0.1], emissive=CYAN, strength=2.4))
+        parts.append(mesh("Box", [0.06, 1.58, 0.06], CYAN, offset=[x, 0, -0.1], emissive="#10c8ff", strength=1.3))
     h, w, s, adv = 0.95, 0.62, 0.12, 0.9
     word = "VELVET"
     start = -(adv * (len(word) - 1)) / 2
     for i, ch in enumerate(word):
         for size, (ox, oy), rz in letter_strokes(ch, start + i * adv, h, w, s):
-            parts.append(mesh("Box", size, PINK, offset=[ox, oy + 0.06, -0.12], rotation=[0, 0, rz], emissive=PINK,
-                              strength=3.0))
+            parts.append(mesh("Box", size, PINK, offset=[ox, oy + 0.06, -0.12], rotation=[0, 0, rz],
+                              emissive="#ff1a8c", strength=1.3))
     # Brackets holding it off the wall.
     for x in (-2.4, 2.4):
         parts.append(mesh("Box", [0.08, 0.08, 0.3], "#333038", offset=[x, 0.5, 0.2]))
