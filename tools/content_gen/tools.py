@@ -149,6 +149,9 @@ def drunk_meter():
         mesh("Box", [0.07, 0.05, 0.036], RUBBER, offset=[0, -0.045, 0]),
         mesh("Cylinder", [0.02, 0.06, 0.02], "#f4f4f4", offset=[0, 0.13, 0], segments=10),
         mesh("Cylinder", [0.026, 0.012, 0.026], "#c9c9c9", offset=[0, 0.105, 0], segments=10),
+        mesh("Box", [0.03, 0.003, 0.004], "#101014", offset=[0, -0.015, -0.017]),
+        mesh("Box", [0.03, 0.003, 0.004], "#101014", offset=[0, -0.025, -0.017]),
+        mesh("Torus", [0.02, 0.01, 0.02], BLACK, offset=[0, -0.075, 0], rotation=[0, 0, 90], segments=8),
     ]
     return p, {"rest": [90, 0, 0], "hold": [0, 0, 0], "mass": 0.2}
 
@@ -164,6 +167,10 @@ def fever_checker():
         cyl_z(0.035, 0.02, blue, [0, 0.07, 0.125], segments=12),
         cyl_z(0.022, 0.022, "#24102a", [0, 0.07, 0.127], segments=10, emissive="#ff2050", strength=0.8),
         mesh("Box", [0.034, 0.026, 0.004], "#35f2ff", offset=[0, 0.08, -0.041], emissive="#2fd8ff", strength=1.4),
+        mesh("Box", [0.014, 0.008, 0.004], blue, offset=[0, 0.055, -0.041]),
+        mesh("Box", [0.04, 0.006, 0.05], blue, offset=[0, -0.03, 0.0], rotation=[-15, 0, 0]),
+        mesh("Box", [0.04, 0.006, 0.05], blue, offset=[0, -0.045, -0.004], rotation=[-15, 0, 0]),
+        mesh("Sphere", [0.008, 0.008, 0.008], "#ff2020", offset=[0, 0.095, 0.125], emissive="#ff2020", strength=2),
     ]
     return p, {"rest": [0, 0, 90], "hold": [0, 0, 0], "mass": 0.25}
 
@@ -173,11 +180,17 @@ def helmet():
     red = "#d02030"
     p = [
         mesh("Sphere", [0.26, 0.27, 0.3], red, offset=[0, 0.16, 0], segments=16),
-        mesh("Box", [0.04, 0.02, 0.26], "#f4f4f4", offset=[0, 0.293, -0.01], rotation=[0, 0, 0]),
+        mesh("Box", [0.04, 0.012, 0.12], "#f4f4f4", offset=[0, 0.291, -0.01]),
         mesh("Sphere", [0.22, 0.12, 0.08], "#141a28", offset=[0, 0.17, 0.12], segments=12),
         mesh("Box", [0.2, 0.05, 0.06], red, offset=[0, 0.06, 0.12]),
         mesh("Cylinder", [0.2, 0.03, 0.26], "#202024", offset=[0, 0.03, 0], segments=14),
         mesh("Box", [0.24, 0.012, 0.012], CHROME, offset=[0, 0.24, 0.12]),
+        mesh("Box", [0.015, 0.012, 0.1], "#f4f4f4", offset=[-0.04, 0.284, -0.02]),
+        mesh("Box", [0.015, 0.012, 0.1], "#f4f4f4", offset=[0.04, 0.284, -0.02]),
+        cyl_x(0.03, 0.262, "#2a2a30", [0, 0.17, 0.03], segments=10),
+        mesh("Box", [0.06, 0.012, 0.02], "#2a2a30", offset=[0, 0.08, 0.15]),
+        mesh("Box", [0.06, 0.012, 0.02], "#2a2a30", offset=[0, 0.1, 0.15]),
+        mesh("Box", [0.16, 0.03, 0.03], "#3a3a40", offset=[0, 0.045, -0.12]),
     ]
     return p, {"rest": [0, 0, 0], "hold": [0, 0, 0], "mass": 1.4}
 
@@ -194,6 +207,8 @@ def boxing_glove():
         mesh("Box", [0.012, 0.012, 0.06], "#f2f2f2", offset=[0, 0.06, 0.03]),
         mesh("Box", [0.04, 0.008, 0.012], "#f2f2f2", offset=[0, 0.062, 0.015]),
         mesh("Box", [0.04, 0.008, 0.012], "#f2f2f2", offset=[0, 0.062, 0.04]),
+        mesh("Box", [0.124, 0.006, 0.01], "#a0141c", offset=[0, 0.01, 0.17]),
+        mesh("Sphere", [0.05, 0.04, 0.05], "#f2f2f2", offset=[0, -0.045, 0.09], segments=10),
     ]
     return p, {"rest": [0, 0, -90], "hold": [0, 0, 0], "mass": 0.35}
 
@@ -227,6 +242,8 @@ def baseball_bat():
         mesh("Cylinder", [0.066, 0.2, 0.066], wood, offset=[0, 0.68, 0], segments=12),
         mesh("Hemisphere", [0.066, 0.03, 0.066], wood, offset=[0, 0.795, 0], segments=12),
         mesh("Cylinder", [0.067, 0.02, 0.067], "#8a4f22", offset=[0, 0.62, 0], segments=12),
+        mesh("Box", [0.01, 0.08, 0.03], "#1a1a20", offset=[0.032, 0.7, 0]),
+        mesh("Cylinder", [0.031, 0.012, 0.031], "#c81e2a", offset=[0, 0.125, 0], segments=10),
     ]
     return p, {"rest": [0, 0, 90], "hold": [25, 0, 0], "mass": 0.9}
 
@@ -242,6 +259,9 @@ def razor():
         mesh("Box", [0.003, 0.024, 0.13], CHROME, offset=[0, 0.008, 0.125], rotation=[-8, 0, 0]),
         mesh("Box", [0.004, 0.006, 0.13], "#7e8894", offset=[0, 0.021, 0.125], rotation=[-8, 0, 0]),
         mesh("Box", [0.005, 0.014, 0.02], STEEL, offset=[0, 0.004, 0.068]),
+        mesh("Box", [0.006, 0.008, 0.03], STEEL, offset=[0, 0.012, 0.082]),
+        mesh("Sphere", [0.008, 0.008, 0.008], BRASS, offset=[0.009, 0, 0.058]),
+        mesh("Sphere", [0.008, 0.008, 0.008], BRASS, offset=[-0.009, 0, 0.058]),
     ]
     return p, {"rest": [0, 0, 90], "hold": [0, 0, 0], "mass": 0.1}
 
@@ -297,6 +317,9 @@ def stamp(color, mark):
         mesh("Cylinder", [0.05, 0.012, 0.05], color, offset=[0, -0.05, 0], segments=12),
         mesh("RoundedBox", [0.1, 0.03, 0.07], "#2a2a30", offset=[0, -0.07, 0]),
         mesh("Box", [0.096, 0.01, 0.066], color, offset=[0, -0.09, 0], emissive=color, strength=0.35),
+        mesh("Cylinder", [0.03, 0.012, 0.03], "#f4f4f4", offset=[0, -0.02, 0], segments=10),
+        mesh("Torus", [0.05, 0.02, 0.05], "#2a2a30", offset=[0, 0.012, 0], segments=12),
+        mesh("Box", [0.104, 0.006, 0.074], "#1a1a20", offset=[0, -0.0555, 0]),
     ]
     if mark == "tick":
         p.append(mesh("Box", [0.02, 0.004, 0.008], "#f4f4f4", offset=[-0.022, -0.054, 0.005], rotation=[0, -45, 0]))
@@ -362,8 +385,7 @@ def table():
         mesh("Box", [2.8, 0.035, 0.025], GOLD, offset=[0, 0.34, -0.386]),
         mesh("Box", [0.02, 0.56, 0.75], cloth, offset=[-1.4, 0.615, 0]),
         mesh("Box", [0.02, 0.56, 0.75], cloth, offset=[1.4, 0.615, 0]),
-        mesh("Box", [0.2, 0.2, 0.005], GOLD, offset=[0, 0.66, -0.397], rotation=[0, 0, 45], emissive=GOLD,
-             strength=0.3),
+        mesh("Box", [0.12, 0.12, 0.005], GOLD, offset=[0, 0.66, -0.397], rotation=[0, 0, 45]),
     ]
     for x in (-1.33, 1.33):
         for z in (-0.32, 0.32):
