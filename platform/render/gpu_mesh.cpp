@@ -33,7 +33,7 @@ GpuMesh GpuMesh::Create(const MeshData& data, GLuint instanceBuffer) {
                  data.indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint slot = 3; slot <= 8; ++slot) {
+    for (GLuint slot = 3; slot <= 9; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
@@ -50,6 +50,7 @@ void GpuMesh::PointInstancesAt(size_t firstInstance) const {
                               Offset(base + offsetof(InstanceData, model) + col * sizeof(Vec4)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, extra)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, lights)));
 }
 
 void GpuMesh::Destroy() {

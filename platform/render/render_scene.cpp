@@ -1,6 +1,7 @@
 #include "platform/render/render_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -21,7 +22,7 @@ Vec4 Rgba(const Color& c) {
 
 InstanceData ShapeInstance(const MeshRenderer& m) {
     Vec3 glow = Rgb(m.emissive) * m.emissiveStrength;
-    return {m.ShapeMatrix(), Rgba(m.color), Vec4(glow, m.unlit ? 1.0f : 0.0f)};
+    return {m.ShapeMatrix(), Rgba(m.color), Vec4(glow, m.unlit ? 1.0f : 0.0f), Vec4(-1)};
 }
 
 void AddParticles(const ParticleSystem& p, std::vector<ParticleInstance>& out) {
@@ -101,7 +102,8 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                 // The hull covers the object and everything under it that draws.
                 for (MeshRenderer* m : object->GetComponentsInChildren<MeshRenderer>()) {
                     if (!m->enabled()) continue;
-                    InstanceData d{m->ShapeMatrix(), Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth)};
+                    InstanceData d{m->ShapeMatrix(), Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth),
+                                   Vec4(-1)};
                     Add(s.outlines, outlineSlots_, MeshKeyFor(m->shape, m->segments), d);
                 }
             } else if (auto* l = dynamic_cast<Light*>(raw)) {
@@ -134,7 +136,29 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
         allLights_.begin(), allLights_.begin() + static_cast<long>(keep), allLights_.end(),
         [&](const PointLightData& a, const PointLightData& b) { return nearness(a) < nearness(b); });
     s.pointLights.assign(allLights_.begin(), allLights_.begin() + static_cast<long>(keep));
+    AssignLights();
     return s;
+}
+
+void SceneGatherer::AssignLights() {
+    // Lights are ordered nearest the eye first, so a shape reached by many keeps the ones that show.
+    for (MeshBatch& b : scene_.batches)
+        for (InstanceData& d : b.instances) {
+            d.lights = Vec4(-1);
+            if (d.extra.w > 0.5f) continue;  // unlit
+            // The shape fills its unit box: a sphere of half its diagonal holds it.
+            Vec3 centre{d.model[3]};
+            float radius = 0.5f * std::sqrt(glm::dot(Vec3(d.model[0]), Vec3(d.model[0])) +
+                                            glm::dot(Vec3(d.model[1]), Vec3(d.model[1])) +
+                                            glm::dot(Vec3(d.model[2]), Vec3(d.model[2])));
+            int n = 0;
+            for (size_t i = 0; i < scene_.pointLights.size() && n < RenderScene::kLightsPerInstance; ++i) {
+                const PointLightData& l = scene_.pointLights[i];
+                float reach = l.range + radius;
+                Vec3 d2 = l.position - centre;
+                if (glm::dot(d2, d2) < reach * reach) d.lights[n++] = static_cast<float>(i);
+            }
+        }
 }
 
 }  // namespace vr

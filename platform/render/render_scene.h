@@ -16,7 +16,8 @@ class Camera;
 struct InstanceData {
     Mat4 model;
     Vec4 color;
-    Vec4 extra;  // shapes: emissive rgb (times strength) and unlit in a; outlines: width in a
+    Vec4 extra;   // shapes: emissive rgb (times strength) and unlit in a; outlines: width in a
+    Vec4 lights;  // indices into RenderScene::pointLights of the lights that reach it, -1 for none
 };
 
 struct MeshBatch {
@@ -45,6 +46,8 @@ struct SceneLook {
 
 struct RenderScene {
     static constexpr int kMaxPointLights = 16;
+    // Per-pixel lighting is what llvmpipe pays for: each shape is lit by the few lights that reach it.
+    static constexpr int kLightsPerInstance = 4;
 
     std::vector<MeshBatch> batches;   // by key, only keys with instances
     std::vector<MeshBatch> outlines;  // the hulls of outlined objects, same grouping
@@ -67,6 +70,7 @@ private:
     void Add(std::vector<MeshBatch>& into, std::map<MeshKey, size_t>& slots, MeshKey key,
              const InstanceData& d);
     void Compact(std::vector<MeshBatch>& batches, std::map<MeshKey, size_t>& slots);
+    void AssignLights();
     RenderScene scene_;
     std::map<MeshKey, size_t> batchSlots_, outlineSlots_;
     std::vector<PointLightData> allLights_;

@@ -46,7 +46,6 @@ void Renderer::FindUniforms(GLuint program, MeshUniforms& u) {
     u.ambient = glGetUniformLocation(program, "uAmbient");
     u.sunToward = glGetUniformLocation(program, "uSunToward");
     u.sunColor = glGetUniformLocation(program, "uSunColor");
-    u.pointCount = glGetUniformLocation(program, "uPointCount");
     u.pointPositionRange = glGetUniformLocation(program, "uPointPositionRange");
     u.pointColor = glGetUniformLocation(program, "uPointColor");
     u.fogColor = glGetUniformLocation(program, "uFogColor");
@@ -284,7 +283,6 @@ void Renderer::Render(const World& world, int width, int height) {
                 posRange[i] = Vec4(p.position, p.range);
                 colors[i] = p.color;
             }
-            glUniform1i(u.pointCount, n);
             if (n > 0) {
                 glUniform4fv(u.pointPositionRange, n, glm::value_ptr(posRange[0]));
                 glUniform3fv(u.pointColor, n, glm::value_ptr(colors[0]));

@@ -53,7 +53,7 @@ private:
 
     struct MeshUniforms {
         GLint viewProj = -1, outline = -1, eye = -1, ambient = -1, sunToward = -1, sunColor = -1,
-              pointCount = -1, pointPositionRange = -1, pointColor = -1, fogColor = -1, fogRange = -1;
+              pointPositionRange = -1, pointColor = -1, fogColor = -1, fogRange = -1;
     };
     void FindUniforms(GLuint program, MeshUniforms& u);
 

@@ -3,7 +3,7 @@
 namespace vr::shaders {
 
 // Attribute slots shared with gpu_mesh.cpp: 0 position, 1 face normal, 2 smooth normal,
-// 3-6 model matrix, 7 colour, 8 extra (emissive + unlit, or outline width).
+// 3-6 model matrix, 7 colour, 8 extra (emissive + unlit, or outline width), 9 light indices.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,12 +11,14 @@ layout(location = 2) in vec3 aSmooth;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iExtra;
+layout(location = 9) in vec4 iLights;
 uniform mat4 uViewProj;
 uniform bool uOutline;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 flat out vec4 vExtra;
+flat out vec4 vLights;
 void main() {
     mat3 m = mat3(iModel);
     // Cofactor matrix: the normal matrix up to scale, cheap and fine with non-uniform sizes.
@@ -34,6 +36,7 @@ void main() {
     vWorld = world.xyz;
     vColor = iColor;
     vExtra = iExtra;
+    vLights = iLights;
     gl_Position = uViewProj * world;
 }
 )";
@@ -43,11 +46,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
 flat in vec4 vExtra;
+flat in vec4 vLights;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform vec3 uSunToward;
 uniform vec3 uSunColor;
-uniform int uPointCount;
 uniform vec4 uPointPositionRange[16];
 uniform vec3 uPointColor[16];
 uniform vec3 uFogColor;
@@ -62,12 +65,14 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;  // one-sided planes seen from below
         vec3 light = uAmbient + uSunColor * max(dot(n, uSunToward), 0.0);
-        for (int i = 0; i < uPointCount; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            int i = int(vLights[k]);
+            if (i < 0) break;  // the list is packed: the first gap ends it
             vec3 d = uPointPositionRange[i].xyz - vWorld;
             float dist = length(d);
             float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
             // Slightly wrapped diffuse so neon spills round the edges of what it lights.
-            float facing = clamp((dot(n, d / max(dist, 1e-4)) + 0.25) / 1.25, 0.0, 1.0);
+            float facing = clamp((dot(n, d) / max(dist, 1e-4) + 0.25) * 0.8, 0.0, 1.0);
             light += uPointColor[i] * (fade * fade * facing);
         }
         color = base * light + vExtra.rgb;
