@@ -1,6 +1,6 @@
 #pragma once
 // The gameplay scene's two general one-shot channels (punches, coins, pain): the audio sources of
-// the quest controller. Looked up on each call, so a missing quest object just means silence.
+// the quest manager. nullptr when the scene has no quest manager or it lacks the source.
 #include "platform/audio/audio_source.h"
 
 namespace vr::game {
@@ -8,8 +8,8 @@ namespace vr::game {
 class QuestChannels {
 public:
     QuestChannels() = delete;
-    static AudioSource* Main();   // the quest controller's audioSource
-    static AudioSource* Extra();  // its extraAudioSource
+    static AudioSource* Main();   // AC_QuestManager.audioSource
+    static AudioSource* Extra();  // AC_QuestManager.extraAudioSource
 };
 
 }  // namespace vr::game

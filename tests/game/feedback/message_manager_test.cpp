@@ -48,10 +48,12 @@ TEST_F(MessageManagerTest, EachOperationShowsItsColourAndTheLineHidesAfterThreeS
         void (MessageManager::*show)(const std::string&);
         Color color;
     };
-    for (Case c : {Case{&MessageManager::ShowMessage, Color{1, 1, 1, 1}},
-                   Case{&MessageManager::ShowWarning, Color{1, 0, 0, 1}},
-                   Case{&MessageManager::ShowCompleteMessage, Color{0, 1, 0, 1}}}) {
-        (messages->*c.show)("Hello there");
+    const Case cases[] = {{&MessageManager::ShowMessage, Color{1, 1, 1, 1}},
+                          {&MessageManager::ShowWarning, Color{1, 0, 0, 1}},
+                          {&MessageManager::ShowCompleteMessage, Color{0, 1, 0, 1}}};
+    MessageManager* manager = messages;
+    for (const Case& c : cases) {
+        (manager->*c.show)("Hello there");
         EXPECT_TRUE(MessageShown());
         EXPECT_EQ(messages->messageText->text, "Hello there");
         EXPECT_EQ(messages->messageText->color, c.color);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/quests/ac_quest_manager.h"
 #include "game/state/routine_runner.h"
 #include "game/state/static_player_prefs.h"
 #include "tests/game/state/gameplay_scene.h"
@@ -32,20 +33,22 @@ TEST(GameplayManagerMusic, TheSoundSwitchGovernsTheMusicAndTheMusicSwitchDoesNot
     }
 }
 
-// The two general channels belong to the quest controller; a stand-in carries them here.
-GameObject* AddQuestChannels(World& world) {
-    GameObject* quests = world.Find("QuestManager");
-    if (!quests) {
-        quests = world.CreateObject("QuestManager");
-        quests->AddComponent<AudioSource>();
-        quests->AddComponent<AudioSource>();
-    }
+// The scene's two general channels are the quest manager's; a bare stand-in when the scene has none.
+AC_QuestManager* QuestChannels(World& world) {
+    if (AC_QuestManager::instance && AC_QuestManager::instance->audioSource &&
+        AC_QuestManager::instance->extraAudioSource)
+        return AC_QuestManager::instance.Get();
+    GameObject* host = world.CreateObject("QuestChannels");
+    auto* quests = host->AddComponent<AC_QuestManager>();
+    quests->audioSource = host->AddComponent<AudioSource>();
+    quests->extraAudioSource = host->AddComponent<AudioSource>();
+    AC_QuestManager::instance = quests;
     return quests;
 }
 
 TEST(GameplayManagerPunch, ALightHitWithSoundOffShowsNothingWhileAKnockOutStillBursts) {
     GameplayScene scene([] { SPP::SetSoundEnabled(false); });
-    AddQuestChannels(scene.world);
+    QuestChannels(scene.world);
     GameplayManager& gm = *scene.gameplay;
     ASSERT_TRUE(gm.punchParticle);
     scene.world.Advance(0.1);
@@ -63,24 +66,25 @@ TEST(GameplayManagerPunch, ALightHitWithSoundOffShowsNothingWhileAKnockOutStillB
 
 TEST(GameplayManagerPunch, WithSoundOnEachPunchUsesItsChannelAndTheBurstGoesAfterASecond) {
     GameplayScene scene;
-    GameObject* quests = AddQuestChannels(scene.world);
+    AC_QuestManager* quests = QuestChannels(scene.world);
     GameplayManager& gm = *scene.gameplay;
     scene.world.Advance(0.1);
-    auto sources = quests->GetComponents<AudioSource>();
+    AudioSource* channels[] = {quests->audioSource.Get(), quests->extraAudioSource.Get()};
+    const std::string main = channels[0]->gameObject()->name, extra = channels[1]->gameObject()->name;
 
     gm.playPunch1SFX();
     EXPECT_TRUE(gm.punchParticle->gameObject()->activeSelf());
-    EXPECT_EQ(scene.sounds()->Count("punch1", "QuestManager"), 1);
-    EXPECT_TRUE(sources[0]->isPlaying());
-    EXPECT_FALSE(sources[1]->isPlaying());
+    EXPECT_EQ(scene.sounds()->Count("punch1", main), 1);
+    EXPECT_TRUE(channels[0]->isPlaying());
+    EXPECT_FALSE(channels[1]->isPlaying());
     scene.world.Advance(0.98);
     EXPECT_TRUE(gm.punchParticle->gameObject()->activeSelf());
     scene.world.Advance(0.04);
     EXPECT_FALSE(gm.punchParticle->gameObject()->activeSelf());
 
     gm.playPunch2SFX();
-    EXPECT_TRUE(sources[1]->isPlaying());
-    EXPECT_EQ(scene.sounds()->Count("punch2", "QuestManager"), 1);
+    EXPECT_TRUE(channels[1]->isPlaying());
+    EXPECT_EQ(scene.sounds()->Count("punch2", extra), 1);
 }
 
 TEST(GameplayManagerClick, TheClickSoundsOnlyWithTheSoundSwitchOn) {
