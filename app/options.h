@@ -19,6 +19,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;  // empty: the default (see DefaultDataDir)
     LogLevel logLevel = LogLevel::Info;
+    std::string autoplay;  // a scripted player for headless runs ("verdicts"); empty: none
 
     // The window.
     int width = 1280;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/headless/headless_world.h"
+#include "game/customers/autoplay_verdicts.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/scene/scene_manager.h"
@@ -69,8 +70,13 @@ int RunHeadless(const Options& options, std::ostream& out) {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
+    if (!options.autoplay.empty() && options.autoplay != "verdicts") {
+        std::fprintf(stderr, "velvetrope: unknown autoplay mode '%s' (known: verdicts)\n", options.autoplay.c_str());
+        return 2;
+    }
     HeadlessWorld world(worldOptions);
     if (!LoadStartScene(world, options.scene)) return 1;
+    game::AutoplayVerdicts* autoplay = options.autoplay.empty() ? nullptr : world.AddSystem<game::AutoplayVerdicts>();
 
     const int64_t firstFrame = world.time.frameCount;
     // With --seconds the clock runs as fast as it can; without, frames keep pace with the wall clock
@@ -95,6 +101,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     std::snprintf(line, sizeof line, "ran %lld frames, %.2f s of game time",
                   static_cast<long long>(world.time.frameCount - firstFrame), world.time.time);
     out << line << "\n";
+    if (autoplay) out << autoplay->Summary() << "\n";
     return 0;
 }
 
