@@ -70,8 +70,8 @@ void Figure(World& w, Vec3 at, Color clothes, Color skin, Color hair, int style)
         Shape(w, MeshShape::Hemisphere, {0, 1.78f, 0}, {0.32f, 0.2f, 0.32f}, hair, t);
     else
         Shape(w, MeshShape::Torus, {0, 1.84f, 0}, {0.36f, 0.2f, 0.36f}, hair, t);
-    Shape(w, MeshShape::Box, {0, 1.72f, 0.15f}, {0.04f, 0.05f, 0.02f}, {skin.r * 0.8f, skin.g * 0.7f, skin.b * 0.7f, 1},
-          t);
+    Shape(w, MeshShape::Box, {0, 1.72f, 0.15f}, {0.04f, 0.05f, 0.02f},
+          {skin.r * 0.8f, skin.g * 0.7f, skin.b * 0.7f, 1}, t);
 }
 
 void BuildStreet(World& w) {
@@ -85,8 +85,9 @@ void BuildStreet(World& w) {
 
     auto* cam = w.CreateObject("Camera");
     cam->AddComponent<Camera>()->fieldOfView = 62;
-    cam->transform().localPosition = {1.6f, 1.7f, -3.5f};
-    cam->transform().localRotation = Euler(6, -12, 0);
+    // Where the guard stands: by the door, looking along the queue and down the street.
+    cam->transform().localPosition = {-0.8f, 1.75f, -2.0f};
+    cam->transform().localRotation = Euler(6, -22, 0);
 
     auto* moon = w.CreateObject("Moon")->AddComponent<Light>();
     moon->type = LightType::Directional;
@@ -94,9 +95,14 @@ void BuildStreet(World& w) {
     moon->intensity = 0.55f;
     moon->gameObject()->transform().localRotation = Euler(35, 150, 0);
 
-    Shape(w, MeshShape::Plane, {0, 0, 20}, {40, 1, 80}, {0.16f, 0.16f, 0.2f, 1});           // road
-    Shape(w, MeshShape::Box, {-5, 0.08f, 20}, {3, 0.16f, 80}, {0.3f, 0.29f, 0.33f, 1});     // pavement
-    Shape(w, MeshShape::Box, {5, 0.08f, 20}, {3, 0.16f, 80}, {0.3f, 0.29f, 0.33f, 1});
+    // Road and pavements in tiles: each piece is lit by the lamps near it, not by the first four overall.
+    for (int i = 0; i < 16; ++i) {
+        float z = static_cast<float>(i) * 5.0f - 5.0f;
+        for (int k = 0; k < 2; ++k)
+            Shape(w, MeshShape::Plane, {k ? 1.75f : -1.75f, 0, z}, {3.5f, 1, 5}, {0.16f, 0.16f, 0.2f, 1});
+        Shape(w, MeshShape::Box, {-5, 0.08f, z}, {3, 0.16f, 5}, {0.3f, 0.29f, 0.33f, 1});
+        Shape(w, MeshShape::Box, {5, 0.08f, z}, {3, 0.16f, 5}, {0.3f, 0.29f, 0.33f, 1});
+    }
     // Buildings on both sides with lit windows.
     const Color walls[] = {{0.32f, 0.2f, 0.3f, 1}, {0.22f, 0.22f, 0.34f, 1}, {0.36f, 0.26f, 0.22f, 1}};
     for (int side = 0; side < 2; ++side) {
@@ -105,14 +111,15 @@ void BuildStreet(World& w) {
             float z = static_cast<float>(i) * 8.0f - 4.0f;
             float h = 7.0f + static_cast<float>((i * 5 + side * 3) % 4) * 2.5f;
             Shape(w, MeshShape::Box, {x, h / 2, z}, {5, h, 7.6f}, walls[(i + side) % 3]);
-            Shape(w, MeshShape::Wedge, {x, h + 0.6f, z}, {5.2f, 1.2f, 7.8f}, {0.2f, 0.14f, 0.2f, 1})->rotation = {
-                0, side ? -90.0f : 90.0f, 0};
+            Shape(w, MeshShape::Wedge, {x, h + 0.6f, z}, {5.2f, 1.2f, 7.8f}, {0.2f, 0.14f, 0.2f, 1})
+                ->rotation = {0, side ? -90.0f : 90.0f, 0};
             for (int floor = 1; floor < static_cast<int>(h / 2.5f); ++floor)
                 for (int win = 0; win < 3; ++win) {
                     float wz = z - 2.4f + static_cast<float>(win) * 2.4f;
                     bool lit = (i * 7 + floor * 3 + win + side) % 4 == 0;
-                    MeshRenderer* m = Shape(w, MeshShape::Box, {x + (side ? -2.52f : 2.52f), floor * 2.5f, wz},
-                                            {0.05f, 1.1f, 1.2f}, {0.08f, 0.08f, 0.12f, 1});
+                    MeshRenderer* m =
+                        Shape(w, MeshShape::Box, {x + (side ? -2.52f : 2.52f), floor * 2.5f, wz},
+                              {0.05f, 1.1f, 1.2f}, {0.08f, 0.08f, 0.12f, 1});
                     if (lit) m->emissive = {1.0f, 0.75f, 0.4f, 1}, m->emissiveStrength = 0.8f;
                 }
         }
@@ -124,13 +131,15 @@ void BuildStreet(World& w) {
     Neon(w, MeshShape::Box, {-6.1f, 2.75f, 4}, {0.06f, 0.08f, 2.2f}, {0.1f, 0.9f, 1, 1}, 2.0f);
     Neon(w, MeshShape::Box, {-6.1f, 1.3f, 3.1f}, {0.06f, 2.6f, 0.08f}, {0.1f, 0.9f, 1, 1}, 2.0f);
     Neon(w, MeshShape::Box, {-6.1f, 1.3f, 4.9f}, {0.06f, 2.6f, 0.08f}, {0.1f, 0.9f, 1, 1}, 2.0f);
-    Neon(w, MeshShape::Torus, {-6.05f, 5.2f, 4}, {1.2f, 1.2f, 1.2f}, {1, 0.2f, 0.8f, 1}, 2.0f)->rotation = {0, 0, 90};
+    Neon(w, MeshShape::Torus, {-6.05f, 5.2f, 4}, {1.2f, 1.2f, 1.2f}, {1, 0.2f, 0.8f, 1}, 2.0f)->rotation = {
+        0, 0, 90};
     for (int i = 0; i < 5; ++i) {
         float z = 1.5f + static_cast<float>(i) * 1.2f;
         Shape(w, MeshShape::Cylinder, {-4.6f, 0.55f, z}, {0.08f, 0.9f, 0.08f}, {0.85f, 0.7f, 0.25f, 1});
         Shape(w, MeshShape::Sphere, {-4.6f, 1.05f, z}, {0.13f, 0.13f, 0.13f}, {0.95f, 0.8f, 0.3f, 1});
         if (i < 4)
-            Shape(w, MeshShape::Capsule, {-4.6f, 0.85f, z + 0.6f}, {0.06f, 1.1f, 0.06f}, {0.7f, 0.05f, 0.12f, 1})
+            Shape(w, MeshShape::Capsule, {-4.6f, 0.85f, z + 0.6f}, {0.06f, 1.1f, 0.06f},
+                  {0.7f, 0.05f, 0.12f, 1})
                 ->rotation = {90, 0, 0};
     }
     PointLight(w, {-5.2f, 3.6f, 4}, {1, 0.2f, 0.75f, 1}, 2.2f, 8);
@@ -141,16 +150,21 @@ void BuildStreet(World& w) {
         Shape(w, MeshShape::Cylinder, {x, 2.2f, z}, {0.12f, 4.4f, 0.12f}, {0.15f, 0.15f, 0.17f, 1});
         Shape(w, MeshShape::Cone, {x, 4.45f, z}, {0.6f, 0.35f, 0.6f}, {0.12f, 0.12f, 0.14f, 1});
         Neon(w, MeshShape::Sphere, {x, 4.2f, z}, {0.3f, 0.3f, 0.3f}, {1, 0.75f, 0.4f, 1}, 1.5f);
-        PointLight(w, {x, 4.0f, z}, {1, 0.7f, 0.4f, 1}, 1.6f, 9);
+        PointLight(w, {x, 4.0f, z}, {1, 0.7f, 0.4f, 1}, 2.2f, 8);
     }
     // The queue and passers-by.
-    const Color clothes[] = {{0.1f, 0.6f, 0.9f, 1}, {0.9f, 0.2f, 0.5f, 1}, {0.95f, 0.8f, 0.2f, 1},
-                             {0.3f, 0.85f, 0.4f, 1}, {0.6f, 0.3f, 0.9f, 1}};
+    const Color clothes[] = {{0.1f, 0.6f, 0.9f, 1},
+                             {0.9f, 0.2f, 0.5f, 1},
+                             {0.95f, 0.8f, 0.2f, 1},
+                             {0.3f, 0.85f, 0.4f, 1},
+                             {0.6f, 0.3f, 0.9f, 1}};
     const Color skins[] = {{0.95f, 0.78f, 0.62f, 1}, {0.7f, 0.5f, 0.35f, 1}, {0.42f, 0.28f, 0.2f, 1}};
     const Color hairs[] = {{0.1f, 0.07f, 0.05f, 1}, {0.85f, 0.7f, 0.3f, 1}, {0.9f, 0.3f, 0.6f, 1}};
-    for (int i = 0; i < 24; ++i) {
-        Vec3 at = i < 10 ? Vec3{-3.6f + 0.15f * static_cast<float>(i % 2), 0.16f, 2.0f + static_cast<float>(i) * 1.1f}
-                         : Vec3{2.0f - static_cast<float>(i % 4) * 1.3f, 0.0f, 8.0f + static_cast<float>(i) * 1.4f};
+    for (int i = 0; i < 30; ++i) {
+        Vec3 at =
+            i < 10
+                ? Vec3{-3.6f + 0.15f * static_cast<float>(i % 2), 0.16f, 2.0f + static_cast<float>(i) * 1.1f}
+                : Vec3{2.0f - static_cast<float>(i % 4) * 1.3f, 0.0f, 8.0f + static_cast<float>(i) * 1.4f};
         Figure(w, at, clothes[i % 5], skins[i % 3], hairs[i % 3], i);
     }
     // Bins, barriers and cars down the street.
@@ -161,9 +175,11 @@ void BuildStreet(World& w) {
         Shape(w, MeshShape::RoundedBox, {x, 1.15f, z - 0.2f}, {1.6f, 0.55f, 2.2f}, {0.1f, 0.12f, 0.18f, 1});
         for (float wx : {-0.85f, 0.85f})
             for (float wz : {-1.4f, 1.4f})
-                Shape(w, MeshShape::Cylinder, {x + wx, 0.35f, z + wz}, {0.7f, 0.25f, 0.7f}, {0.05f, 0.05f, 0.05f, 1})
+                Shape(w, MeshShape::Cylinder, {x + wx, 0.35f, z + wz}, {0.7f, 0.25f, 0.7f},
+                      {0.05f, 0.05f, 0.05f, 1})
                     ->rotation = {0, 0, 90};
-        Shape(w, MeshShape::Cylinder, {x > 0 ? 5.5f : -5.5f, 0.6f, z + 2}, {0.6f, 0.9f, 0.6f}, {0.2f, 0.35f, 0.25f, 1});
+        Shape(w, MeshShape::Cylinder, {x > 0 ? 5.5f : -5.5f, 0.6f, z + 2}, {0.6f, 0.9f, 0.6f},
+              {0.2f, 0.35f, 0.25f, 1});
         Shape(w, MeshShape::Hemisphere, {x > 0 ? 5.5f : -5.5f, 1.05f, z + 2}, {0.62f, 0.2f, 0.62f},
               {0.18f, 0.3f, 0.22f, 1});
     }
@@ -196,8 +212,9 @@ void BM_RenderStreet(benchmark::State& state) {
     // Extra copies of the street's props to see how cost grows with objects alone.
     for (int i = 1; i < state.range(0); ++i)
         for (int k = 0; k < 8; ++k)
-            Shape(world, static_cast<MeshShape>(k % 10), {static_cast<float>(k) - 4, 0.5f, 30.0f + static_cast<float>(i)},
-                  {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.6f, 1});
+            Shape(world, static_cast<MeshShape>(k % 10),
+                  {static_cast<float>(k) - 4, 0.5f, 30.0f + static_cast<float>(i)}, {0.5f, 0.5f, 0.5f},
+                  {0.5f, 0.5f, 0.6f, 1});
     Renderer renderer;
     if (!renderer.Init()) {
         state.SkipWithError(renderer.error().c_str());
@@ -212,7 +229,8 @@ void BM_RenderStreet(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         renderer.Render(world, kWidth, kHeight);
         context.Present();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     double mean = 0;
@@ -224,8 +242,8 @@ void BM_RenderStreet(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
-    std::printf("render %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n", renderers,
-                renderer.stats().drawCalls, kWidth, kHeight, mean, p99, ms.size());
+    std::printf("render %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n",
+                renderers, renderer.stats().drawCalls, kWidth, kHeight, mean, p99, ms.size());
 }
 
 }  // namespace

@@ -128,6 +128,16 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
     }
     Compact(s.batches, batchSlots_);
     Compact(s.outlines, outlineSlots_);
+    // Nearest first: what is hidden behind them then fails the depth test before it is shaded.
+    if (camera)
+        for (MeshBatch& b : s.batches) {
+            auto dist = [&](const InstanceData& d) {
+                Vec3 v = Vec3(d.model[3]) - s.eye;
+                return glm::dot(v, v);
+            };
+            std::sort(b.instances.begin(), b.instances.end(),
+                      [&](const InstanceData& a, const InstanceData& c) { return dist(a) < dist(c); });
+        }
 
     // The lights whose reach comes closest to the eye matter most on screen.
     auto nearness = [&](const PointLightData& l) { return glm::length(l.position - s.eye) - l.range; };

@@ -70,7 +70,9 @@ void main() {
             if (i < 0) break;  // the list is packed: the first gap ends it
             vec3 d = uPointPositionRange[i].xyz - vWorld;
             float dist = length(d);
-            float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
+            // Broad near the lamp, soft to nothing at its range: pools of light rather than spots.
+            float q = dist / uPointPositionRange[i].w;
+            float fade = clamp(1.0 - q * q, 0.0, 1.0);
             // Slightly wrapped diffuse so neon spills round the edges of what it lights.
             float facing = clamp((dot(n, d) / max(dist, 1e-4) + 0.25) * 0.8, 0.0, 1.0);
             light += uPointColor[i] * (fade * fade * facing);

@@ -148,6 +148,35 @@ TEST_F(GatherTest, KeepsTheSixteenPointLightsNearestTheEyeAndTheFirstSun) {
     EXPECT_EQ(s.look.sunColor, Vec3(0.5f, 0.5f, 1));
 }
 
+TEST_F(GatherTest, EachShapeListsOnlyTheLightsThatReachIt) {
+    auto lamp = [&](Vec3 at, float range) {
+        auto* l = world.CreateObject("Lamp")->AddComponent<Light>();
+        l->gameObject()->transform().localPosition = at;
+        l->range = range;
+    };
+    lamp({3, 0, 0}, 2.3f);   // reaches the unit box's corner sphere (radius 0.87) by a little
+    lamp({-5, 0, 0}, 2.0f);  // falls short of it
+    Shape(MeshShape::Box);
+    MeshRenderer* sign = Shape(MeshShape::Sphere);
+    sign->unlit = true;
+    MeshRenderer* floor = Shape(MeshShape::Plane, 0);
+    floor->size = {100, 1, 100};
+    for (int i = 0; i < 5; ++i) lamp({20, 1, 10.0f * static_cast<float>(i)}, 3);
+
+    const RenderScene& s = gatherer.Gather(world, nullptr);
+    ASSERT_EQ(s.pointLights.size(), 7u);
+    auto lightsOf = [&](MeshShape shape, int segments) {
+        return BatchOf(s.batches, shape, segments)->instances.at(0).lights;
+    };
+    Vec4 boxLights = lightsOf(MeshShape::Box, 0);
+    ASSERT_GE(boxLights.x, 0);
+    EXPECT_EQ(s.pointLights[static_cast<size_t>(boxLights.x)].position, Vec3(3, 0, 0));
+    EXPECT_EQ(boxLights.y, -1);
+    EXPECT_EQ(lightsOf(MeshShape::Sphere, 12), Vec4(-1));
+    // The floor is reached by all seven; it keeps the four nearest the eye, which come first.
+    EXPECT_EQ(lightsOf(MeshShape::Plane, 0), Vec4(0, 1, 2, 3));
+}
+
 TEST_F(GatherTest, SceneLookComesFromRenderSettingsOrDefaults) {
     RenderSettings defaults;
     EXPECT_EQ(gatherer.Gather(world, nullptr).look.skyTop,
