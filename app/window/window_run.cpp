@@ -327,6 +327,10 @@ int RunWindowed(const Options& options, std::ostream& out) {
             game.Draw();
             window.Swap();
         }
+        char line[96];
+        std::snprintf(line, sizeof line, "ran %lld frames, %.2f s of game time",
+                      static_cast<long long>(world->time.frameCount), world->time.time);
+        out << line << "\n";
     }
 
     if (auto* prefs = world->GetSystem<PrefsSystem>(); prefs && !prefs->Flush())

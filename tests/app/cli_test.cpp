@@ -89,10 +89,10 @@ TEST_F(Cli, ZeroSecondsRunsNoFrames) {
     EXPECT_EQ(r.out, "ran 0 frames, 0.00 s of game time\n");
 }
 
-TEST_F(Cli, WithoutHeadlessSaysInOneLineThatItRunsHeadless) {
+TEST_F(Cli, WithoutHeadlessOpensTheWindowAndStopsAtTheGivenTime) {
+    // With no display the window falls back to SDL's offscreen driver, so this runs anywhere.
     RunResult r = Run({"--seconds", "0.5", "--data-dir", DataDir(), "--log-level", "off"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "velvetrope: no window in this build yet; running headless\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "ran 30 frames, 0.50 s of game time\n");
 }
 
