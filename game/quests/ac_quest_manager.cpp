@@ -122,8 +122,7 @@ void AC_QuestManager::ShowNotification(bool isPositive, const std::string& messa
     }
     if (notificationText) notificationText->SetText(message);
     if (notificationIcon) notificationIcon->SetSprite(isPositive ? positiveIcon : negativeIcon);
-    if (notificationIcon) notificationIcon->SetColor(isPositive ? positiveColor : negativeColor);
-    if (notificationGlyph) notificationGlyph->SetText(isPositive ? positiveGlyph : negativeGlyph);
+    if (notificationBadge) notificationBadge->SetColor(isPositive ? positiveColor : negativeColor);
     if (audioSource) audioSource->PlayOneShot(isPositive ? success : wrong);
     // Never cancelled: an earlier box's timer may close a later one early.
     StartRoutine(HideNotification());

@@ -34,22 +34,20 @@ public:
     Ref<GameObject> notificationPanel;
     Ref<Text> notificationText;
     Ref<Image> notificationIcon;
-    std::string positiveIcon = "icon_check";
-    std::string negativeIcon = "icon_cross";
+    std::string positiveIcon = "check";
+    std::string negativeIcon = "cross";
     std::string success = "notification_success";
     std::string wrong = "notification_wrong";
     Ref<AudioSource> audioSource;
     // Left unset in content, the two channels are this object's own two sources, in order
     // (audioSource first), which is also how the gameplay controller finds them.
 
-    // Looks only: the icon takes the verdict's colour and a glyph on it shows its sign, so the box
-    // reads at a glance even where sprites are plain; the panel's step counter reads "2/3".
-    Ref<Text> notificationGlyph;
-    Ref<Text> questStepText;
+    // Looks only: the disc behind the icon takes the verdict's colour, so the box reads at a glance;
+    // the quest panel's step counter reads "2/3".
+    Ref<Image> notificationBadge;
     Color positiveColor{0.16f, 0.82f, 0.42f, 1};
     Color negativeColor{0.93f, 0.23f, 0.29f, 1};
-    std::string positiveGlyph = "\u2713";
-    std::string negativeGlyph = "\u2717";
+    Ref<Text> questStepText;
 
     static constexpr float kNotificationTime = 3.0f;
     static constexpr float kFunSoundDelay = 0.5f;
@@ -63,7 +61,7 @@ public:
                              const std::string& message = "");
     // A verdict: completes the current quest when the objective matches, whatever its tool.
     void UpdateQuestProgressWithoutNotification(QuestObjectiveType completedObjective);
-    // The notification box with a ✓ or ✗, its sound, closed 3 s later.
+    // The notification box with a tick or a cross and its sound, closed 3 s later.
     void ShowNotification(bool isPositive, const std::string& message);
 
     int CurrentPackageIndex() const { return currentPackageIndex; }
@@ -88,12 +86,10 @@ public:
         v("success", c.success);
         v("wrong", c.wrong);
         v("audioSource", c.audioSource);
-        v("notificationGlyph", c.notificationGlyph);
-        v("questStepText", c.questStepText);
+        v("notificationBadge", c.notificationBadge);
         v("positiveColor", c.positiveColor);
         v("negativeColor", c.negativeColor);
-        v("positiveGlyph", c.positiveGlyph);
-        v("negativeGlyph", c.negativeGlyph);
+        v("questStepText", c.questStepText);
     }
 
 private:

@@ -31,7 +31,7 @@ TEST(QuestContent, TheChainOpensWithTheScannerAndCoversEveryTableToolAndBothVerd
         for (size_t i = 0; i < packages[p].quests.size(); ++i) {
             const AC_QuestData& q = packages[p].quests[i];
             EXPECT_FALSE(q.questDescription.empty());
-            EXPECT_LE(q.questDescription.size(), 64u) << q.questDescription << " does not fit the panel";
+            EXPECT_LE(q.questDescription.size(), 44u) << q.questDescription << " takes more than one line";
             if (q.objectiveType == Obj::UseItem) used.insert(q.requiredItem);
             if (q.objectiveType == Obj::PickItem) picked.insert(q.requiredItem);
             if (q.objectiveType == Obj::ApproveCustomer || q.objectiveType == Obj::RejectCustomer)

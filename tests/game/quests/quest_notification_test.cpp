@@ -22,15 +22,14 @@ TEST(QuestNotification, ShowsTheLineWithTheVerdictsIconAndSoundWhateverTheSoundS
         QuestScene scene(
             QuestSceneOptions{}.BeforeStart([&](AC_QuestManager&) { StaticPlayerPrefs::SetSoundEnabled(c.soundOn); }));
         AC_QuestManager& q = *scene.quests;
-        ASSERT_TRUE(q.notificationText && q.notificationIcon && q.notificationGlyph);
+        ASSERT_TRUE(q.notificationText && q.notificationIcon && q.notificationBadge);
         EXPECT_FALSE(scene.NotificationOpen());
 
         q.ShowNotification(c.positive, c.message);
         EXPECT_TRUE(scene.NotificationOpen());
         EXPECT_EQ(q.notificationText->text, c.message);
         EXPECT_EQ(q.notificationIcon->sprite, c.positive ? q.positiveIcon : q.negativeIcon);
-        EXPECT_EQ(q.notificationIcon->color, c.positive ? q.positiveColor : q.negativeColor);
-        EXPECT_EQ(q.notificationGlyph->text, c.positive ? "\u2713" : "\u2717");
+        EXPECT_EQ(q.notificationBadge->color, c.positive ? q.positiveColor : q.negativeColor);
         EXPECT_EQ(scene.sounds()->Count(c.positive ? "notification_success" : "notification_wrong"), 1);
         EXPECT_EQ(scene.sounds()->Count(c.positive ? "notification_wrong" : "notification_success"), 0);
         EXPECT_TRUE(q.audioSource->isPlaying());
