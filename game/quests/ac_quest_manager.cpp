@@ -9,7 +9,9 @@ namespace vr::game {
 
 namespace {
 // Non-negative remainder, so a damaged stored index still names a package.
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
+int Wrap(int value, int count) {
+    return ((value % count) + count) % count;
+}
 
 // Re-plays a panel's entry when its content changes while it is already on screen.
 void Pop(GameObject* panel) {
@@ -32,7 +34,8 @@ void AC_QuestManager::Start() {
 }
 
 const AC_QuestData* AC_QuestManager::CurrentQuest() const {
-    if (currentPackageIndex < 0 || currentPackageIndex >= static_cast<int>(questPackages.size())) return nullptr;
+    if (currentPackageIndex < 0 || currentPackageIndex >= static_cast<int>(questPackages.size()))
+        return nullptr;
     const auto& quests = questPackages[currentPackageIndex].quests;
     if (currentQuestIndex < 0 || currentQuestIndex >= static_cast<int>(quests.size())) return nullptr;
     return &quests[currentQuestIndex];

@@ -57,8 +57,8 @@ public:
 
     // A pick-up or a tool's effect: completes the current quest when both objective and tool match.
     // `success` and `message` do not change progression.
-    void UpdateQuestProgress(QuestObjectiveType completedObjective, Features questFeature, bool success = false,
-                             const std::string& message = "");
+    void UpdateQuestProgress(QuestObjectiveType completedObjective, Features questFeature,
+                             bool success = false, const std::string& message = "");
     // A verdict: completes the current quest when the objective matches, whatever its tool.
     void UpdateQuestProgressWithoutNotification(QuestObjectiveType completedObjective);
     // The notification box with a tick or a cross and its sound, closed 3 s later.

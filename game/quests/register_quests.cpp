@@ -5,6 +5,8 @@
 
 namespace vr::game {
 
-void RegisterQuestsComponents() { RegisterComponent<AC_QuestManager>("AC_QuestManager"); }
+void RegisterQuestsComponents() {
+    RegisterComponent<AC_QuestManager>("AC_QuestManager");
+}
 
 }  // namespace vr::game

@@ -44,9 +44,9 @@ namespace vr {
 template <>
 struct EnumNames<game::Features> {
     static constexpr std::array<std::string_view, 18> names{
-        "Scanner",     "Headphone",    "BoxingGlove", "Facelock",     "HorseMask",      "DrunkMeter",
-        "Helmet",      "XrayScanner",  "HaireMachine", "FeverChecker", "BaseBall",       "Razor",
-        "Knucle",      "JetBag",       "ApprovalStamp", "RejectionStamp", "BaseballBat", "none"};
+        "Scanner", "Headphone",   "BoxingGlove",   "Facelock",       "HorseMask",   "DrunkMeter",
+        "Helmet",  "XrayScanner", "HaireMachine",  "FeverChecker",   "BaseBall",    "Razor",
+        "Knucle",  "JetBag",      "ApprovalStamp", "RejectionStamp", "BaseballBat", "none"};
 };
 
 template <>

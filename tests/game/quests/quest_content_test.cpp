@@ -39,8 +39,9 @@ TEST(QuestContent, TheChainOpensWithTheScannerAndCoversEveryTableToolAndBothVerd
             // The bat reports its use twice; one swing must not finish two quests.
             if (i > 0) {
                 const AC_QuestData& before = packages[p].quests[i - 1];
-                EXPECT_FALSE(before.objectiveType == q.objectiveType && before.requiredItem == q.requiredItem &&
-                             q.objectiveType != Obj::ApproveCustomer && q.objectiveType != Obj::RejectCustomer)
+                EXPECT_FALSE(
+                    before.objectiveType == q.objectiveType && before.requiredItem == q.requiredItem &&
+                    q.objectiveType != Obj::ApproveCustomer && q.objectiveType != Obj::RejectCustomer)
                     << "two identical quests in a row: " << q.questDescription;
             }
         }
@@ -50,7 +51,8 @@ TEST(QuestContent, TheChainOpensWithTheScannerAndCoversEveryTableToolAndBothVerd
                           Features::HorseMask, Features::DrunkMeter, Features::FeverChecker, Features::Helmet,
                           Features::BoxingGlove, Features::Knucle, Features::BaseballBat, Features::Razor,
                           Features::HaireMachine, Features::JetBag})
-        EXPECT_TRUE(used.count(tool)) << "no quest uses " << EnumNames<Features>::names[static_cast<int>(tool)];
+        EXPECT_TRUE(used.count(tool))
+            << "no quest uses " << EnumNames<Features>::names[static_cast<int>(tool)];
     EXPECT_TRUE(picked.count(Features::ApprovalStamp));
     EXPECT_TRUE(picked.count(Features::RejectionStamp));
     EXPECT_EQ(verdicts.size(), 2u);

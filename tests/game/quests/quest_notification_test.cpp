@@ -19,8 +19,8 @@ TEST(QuestNotification, ShowsTheLineWithTheVerdictsIconAndSoundWhateverTheSoundS
     for (Case c : {Case{true, true, "He likes the Music"}, Case{false, true, "She will call Police"},
                    Case{false, false, "He does not like it"}, Case{true, false, "She loves it"}}) {
         SCOPED_TRACE(c.message);
-        QuestScene scene(
-            QuestSceneOptions{}.BeforeStart([&](AC_QuestManager&) { StaticPlayerPrefs::SetSoundEnabled(c.soundOn); }));
+        QuestScene scene(QuestSceneOptions{}.BeforeStart(
+            [&](AC_QuestManager&) { StaticPlayerPrefs::SetSoundEnabled(c.soundOn); }));
         AC_QuestManager& q = *scene.quests;
         ASSERT_TRUE(q.notificationText && q.notificationIcon && q.notificationBadge);
         EXPECT_FALSE(scene.NotificationOpen());

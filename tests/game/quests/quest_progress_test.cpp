@@ -71,12 +71,14 @@ struct MatchCase {
 
 TEST(QuestMatching, AReportCompletesTheQuestOnlyWhenObjectiveAndToolMatch) {
     const MatchCase cases[] = {
-        {"same use", MakeQuest("q", Obj::UseItem, Features::Razor), false, Obj::UseItem, Features::Razor, true},
-        {"other tool", MakeQuest("q", Obj::UseItem, Features::Razor), false, Obj::UseItem, Features::HaireMachine,
-         false},
+        {"same use", MakeQuest("q", Obj::UseItem, Features::Razor), false, Obj::UseItem, Features::Razor,
+         true},
+        {"other tool", MakeQuest("q", Obj::UseItem, Features::Razor), false, Obj::UseItem,
+         Features::HaireMachine, false},
         {"pick for a use quest", MakeQuest("q", Obj::UseItem, Features::Razor), false, Obj::PickItem,
          Features::Razor, false},
-        {"same pick", MakeQuest("q", Obj::PickItem, Features::JetBag), false, Obj::PickItem, Features::JetBag, true},
+        {"same pick", MakeQuest("q", Obj::PickItem, Features::JetBag), false, Obj::PickItem, Features::JetBag,
+         true},
         {"use for a pick quest", MakeQuest("q", Obj::PickItem, Features::JetBag), false, Obj::UseItem,
          Features::JetBag, false},
         {"approval ignores tool and amount", MakeQuest("q", Obj::ApproveCustomer, Features::Helmet, 3), true,
@@ -201,6 +203,20 @@ TEST(QuestPackageCompletion, ASinglePackageChainRepeatsItself) {
         EXPECT_EQ(SPP::CurrentTask(), round);
         EXPECT_EQ(scene.Shown(), "P0 pick");
     }
+}
+
+TEST(QuestFailures, ASecondManagerLeavesTheSlotToTheFirstUntilItIsGone) {
+    QuestScene scene;
+    AC_QuestManager* first = scene.quests;
+    GameObject* other = scene.world.CreateObject("OtherQuests");
+    other->AddComponent<AC_QuestManager>();
+    EXPECT_EQ(AC_QuestManager::instance.Get(), first);
+
+    scene.world.Destroy(first->gameObject());
+    scene.world.Step();
+    GameObject* late = scene.world.CreateObject("LateQuests");
+    auto* third = late->AddComponent<AC_QuestManager>();
+    EXPECT_EQ(AC_QuestManager::instance.Get(), third);
 }
 
 TEST(QuestFailures, WithoutPackagesThePanelIsHiddenReportsAreIgnoredAndNotificationsStillWork) {

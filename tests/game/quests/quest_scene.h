@@ -26,10 +26,22 @@ struct QuestSceneOptions {
     // Runs after the scene is loaded and before the manager's first frame.
     std::function<void(AC_QuestManager&)> beforeStart;
 
-    QuestSceneOptions& Task(int t) { storedTask = t; return *this; }
-    QuestSceneOptions& Seed(uint64_t s) { seed = s; return *this; }
-    QuestSceneOptions& DataDir(std::string d) { dataDir = std::move(d); return *this; }
-    QuestSceneOptions& BeforeStart(std::function<void(AC_QuestManager&)> f) { beforeStart = std::move(f); return *this; }
+    QuestSceneOptions& Task(int t) {
+        storedTask = t;
+        return *this;
+    }
+    QuestSceneOptions& Seed(uint64_t s) {
+        seed = s;
+        return *this;
+    }
+    QuestSceneOptions& DataDir(std::string d) {
+        dataDir = std::move(d);
+        return *this;
+    }
+    QuestSceneOptions& BeforeStart(std::function<void(AC_QuestManager&)> f) {
+        beforeStart = std::move(f);
+        return *this;
+    }
     // Replaces the authored chain with TwoStepPackages(count).
     QuestSceneOptions& Packages(int count);
 };
@@ -58,7 +70,9 @@ public:
     std::string Shown() const {
         return quests && quests->questDescriptionText ? quests->questDescriptionText->text : "<no text>";
     }
-    bool NotificationOpen() const { return quests->notificationPanel && quests->notificationPanel->activeSelf(); }
+    bool NotificationOpen() const {
+        return quests->notificationPanel && quests->notificationPanel->activeSelf();
+    }
 
     HeadlessWorld world;
     AC_QuestManager* quests = nullptr;
