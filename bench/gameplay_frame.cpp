@@ -47,7 +47,8 @@ void LoadGameplay(HeadlessWorld& world) {
     Network::SetOverride(true);
     Log::SetPrintLevel(LogLevel::Off);
     SceneManager& scenes = *SceneManager::Of(world);
-    AnimationSystem::Of(world).library().AddControllerText(kStandInController, "animation/controllers/BenchCustomer.json");
+    AnimationSystem::Of(world).library().AddControllerText(kStandInController,
+                                                           "animation/controllers/BenchCustomer.json");
     for (int i = 0; i < 6; ++i) {
         std::string name = "Customer_" + std::to_string(i), error;
         if (!scenes.library().Template(name, error)) scenes.library().AddTemplate(name, StandIn(name));

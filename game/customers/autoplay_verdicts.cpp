@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <glm/geometric.hpp>
 
 #include "game/customers/customer.h"
@@ -30,7 +29,8 @@ void AutoplayVerdicts::Update(World& world, float /*dt*/) {
     maxAlive_ = std::max(maxAlive_, CountAlive(world));
     std::erase_if(seen_, [](const Ref<Customer>& r) { return !r; });
     for (Customer* c : {manager->firstCustomer.Get(), manager->secondCustomer.Get()}) {
-        if (!c || std::any_of(seen_.begin(), seen_.end(), [c](const Ref<Customer>& r) { return r.Get() == c; }))
+        if (!c ||
+            std::any_of(seen_.begin(), seen_.end(), [c](const Ref<Customer>& r) { return r.Get() == c; }))
             continue;
         ++customers_;
         seen_.emplace_back(c);
@@ -56,7 +56,8 @@ void AutoplayVerdicts::Update(World& world, float /*dt*/) {
 std::string AutoplayVerdicts::Summary() const {
     char line[160];
     std::snprintf(line, sizeof line,
-                  "summary: customers=%d approved=%d rejected=%d coins=%d max_customers_alive=%d quests=%d", customers_, approved_, rejected_, StaticPlayerPrefs::PlayerCurrency(), maxAlive_,
+                  "summary: customers=%d approved=%d rejected=%d coins=%d max_customers_alive=%d quests=%d",
+                  customers_, approved_, rejected_, StaticPlayerPrefs::PlayerCurrency(), maxAlive_,
                   StaticPlayerPrefs::CurrentTask());
     return line;
 }

@@ -138,7 +138,10 @@ void Customer::MoveTowardsPoint(Vec3 /*rotationAngle*/, Vec3 position) {
     auto self = Self<Customer>();
     tween::Move(transform(), position, kVerdictWalk)
         .SetEase(Ease::Linear)
-        .OnStart(Guarded(self, [](Customer& c) { tween::Rotate(c.transform(), Vec3{0, 180, 0}, 0.05f); }))
+        .OnStart(Guarded(self,
+                         [](Customer& c) {
+                             tween::Rotate(c.transform(), Vec3{0, 180, 0}, 0.05f);
+                         }))
         .OnComplete(Guarded(self, [](Customer& c) { c.gameObject()->SetActive(false); }));
 }
 
@@ -172,9 +175,11 @@ void Customer::ApprovedWalk() {
     GameplayManager* gameplay = GameplayManager::instance.Get();
     if (gameplay) gameplay->TurnOnApprovedUi();
     if (AC_QuestManager::instance)
-        AC_QuestManager::instance->UpdateQuestProgressWithoutNotification(QuestObjectiveType::ApproveCustomer);
+        AC_QuestManager::instance->UpdateQuestProgressWithoutNotification(
+            QuestObjectiveType::ApproveCustomer);
     auto self = Self<Customer>();
-    Invoke("ResetUsingItemBool", kResetUsingDelay, Guarded(self, [](Customer& c) { c.ResetUsingItemBool(); }));
+    Invoke("ResetUsingItemBool", kResetUsingDelay,
+           Guarded(self, [](Customer& c) { c.ResetUsingItemBool(); }));
     if (gameplay) {
         gameplay->startCoinAttractAnimation();
         if (AudioSource* extra = QuestChannels::Extra()) extra->PlayOneShot(gameplay->coineReciveSound);
@@ -203,7 +208,8 @@ void Customer::RejectedWalk() {
     if (AC_QuestManager::instance)
         AC_QuestManager::instance->UpdateQuestProgressWithoutNotification(QuestObjectiveType::RejectCustomer);
     auto self = Self<Customer>();
-    Invoke("ResetUsingItemBool", kResetUsingDelay, Guarded(self, [](Customer& c) { c.ResetUsingItemBool(); }));
+    Invoke("ResetUsingItemBool", kResetUsingDelay,
+           Guarded(self, [](Customer& c) { c.ResetUsingItemBool(); }));
 }
 
 // ---- hooks for authored animation events -------------------------------------------------------
@@ -233,6 +239,8 @@ void Customer::KnockOutBoolOff() {
     if (animator_) animator_->SetBool(kKnockOut, true);
 }
 
-void Customer::startWaveHandAnimations() { Play(kWaveHand); }
+void Customer::startWaveHandAnimations() {
+    Play(kWaveHand);
+}
 
 }  // namespace vr::game

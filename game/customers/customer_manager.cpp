@@ -31,7 +31,8 @@ Customer* CustomerManager::Create(int index) {
     if (!made) return nullptr;
     Customer* customer = made->GetComponent<Customer>();
     if (!customer) {
-        Log::Error("Customer template \"{0}\" has no Customer component", customerPrefabs[static_cast<size_t>(index)]);
+        Log::Error("Customer template \"{0}\" has no Customer component",
+                   customerPrefabs[static_cast<size_t>(index)]);
         return nullptr;
     }
     tween::Rotate(made->transform(), Vec3{0, -90, 0}, 0.01f);
@@ -97,7 +98,9 @@ void CustomerManager::SetOld2ndTo1stCustomer() {
     Invoke("SetRocketUsedBoolFalse", kRocketGuard, [this] { SetRocketUsedBoolFalse(); });
 }
 
-void CustomerManager::SetRocketUsedBoolFalse() { RocketUsed = false; }
+void CustomerManager::SetRocketUsedBoolFalse() {
+    RocketUsed = false;
+}
 
 void CustomerManager::DestroyThisObjectAndSendAnother() {
     if (firstCustomer) world().Destroy(firstCustomer.Get());

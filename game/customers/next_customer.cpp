@@ -27,7 +27,8 @@ void NextCustomer::OnTriggerExit(Collider* other) {
 
 void NextCustomer::MoveTowardsNextPoint() {
     if (!currentwaitingCustomer || !nextWaypoint) return;
-    currentwaitingCustomer->MoveTowardsPointWithoutRotation(nextWaypoint->transform().position(), kToNextWaypoint);
+    currentwaitingCustomer->MoveTowardsPointWithoutRotation(nextWaypoint->transform().position(),
+                                                            kToNextWaypoint);
 }
 
 }  // namespace vr::game

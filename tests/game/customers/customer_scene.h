@@ -3,9 +3,9 @@
 // customer templates for any listed template the content does not have yet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
-#include <cmath>
 #include <string>
 
 #include "app/headless/headless_world.h"
@@ -63,7 +63,8 @@ public:
                                                                "animation/controllers/StandInCustomer.json");
         for (const char* name : kCustomerTemplates) {
             std::string error;
-            if (!scenes.library().Template(name, error)) scenes.library().AddTemplate(name, StandInTemplate(name));
+            if (!scenes.library().Template(name, error))
+                scenes.library().AddTemplate(name, StandInTemplate(name));
         }
         if (beforeLoad) beforeLoad(world);
         LoadResult loaded = scenes.LoadSceneNow("Gameplay");

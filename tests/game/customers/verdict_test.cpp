@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "game/customers/customer.h"
@@ -95,7 +94,8 @@ TEST(ApprovedWalk, CountsFiveCoinsOpensAndClosesTheDoorAndEndsInsideTheClub) {
     EXPECT_EQ(scene.Interstitials(), adsBefore + 1);
     ASSERT_TRUE(scene.AdvanceUntil([&] { return door->GetCurrentStateName(0) == "CasinoDoorClose"; }, 15));
     ASSERT_TRUE(scene.AdvanceUntil([&] { return !c; }, 15));
-    EXPECT_LT(scene.world.time.time - verdictAt, 15.0) << "removed by the club's trigger before the walk ends";
+    EXPECT_LT(scene.world.time.time - verdictAt, 15.0)
+        << "removed by the club's trigger before the walk ends";
 }
 
 TEST(ApprovedWalk, WithoutADestinationTheWalkEndsDeactivatedAfter15s) {
