@@ -2,6 +2,7 @@
 
 #include "game/customers/register_customers.h"
 #include "game/feedback/register_feedback.h"
+#include "game/player/register_player.h"
 #include "game/quests/register_quests.h"
 #include "game/state/register_state.h"
 
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
     RegisterFeedbackComponents();
     RegisterCustomersComponents();
     RegisterQuestsComponents();
+    RegisterPlayerComponents();
 }
 
 }  // namespace vr::game

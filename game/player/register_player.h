@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vr::game {
+
+void RegisterPlayerComponents();
+
+}  // namespace vr::game
