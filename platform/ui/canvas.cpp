@@ -5,6 +5,23 @@
 
 namespace vr {
 
+namespace {
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList(); }
+
+void Canvas::OnEnable() { EnabledList().push_back(this); }
+
+void Canvas::OnDisable() {
+    auto& v = EnabledList();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+
 float Canvas::ScaleFor(Vec2 screen) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     float sx = screen.x / referenceResolution.x;

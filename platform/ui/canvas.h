@@ -2,6 +2,7 @@
 // Root of a UI tree: lays its children out on a reference resolution scaled to the screen.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
@@ -28,6 +29,12 @@ public:
 
     // Screen pixels per reference pixel on a screen of this size.
     float ScaleFor(Vec2 screen) const;
+
+    // Enabled canvases in the order they were enabled, kept so that laying out the UI each
+    // frame does not have to search every object of the scene.
+    static const std::vector<Canvas*>& Enabled();
+    void OnEnable() override;
+    void OnDisable() override;
 
     template <class V>
     static void Fields(V& v, Canvas& c) {

@@ -47,9 +47,10 @@ void UISystem::OnWorldClearing() {
 void UISystem::Layout() {
     nodes_.clear();
     if (!world_) return;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world_->FindObjectsOfType<Canvas>())
-        if (IsUiRoot(c)) roots.push_back(c);
+    std::vector<Canvas*>& roots = roots_;
+    roots.clear();
+    for (Canvas* c : Canvas::Enabled())
+        if (&c->world() == world_ && c->isActiveAndEnabled() && IsUiRoot(c)) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : roots) {
         float s = ScaleOf(*c);

@@ -71,6 +71,7 @@ public:
     void OnWorldClearing() override;
 
 private:
+    std::vector<Canvas*> roots_;  // reused each frame
     struct Node {
         GameObject* object;
         GameObject* root;  // the canvas object it is drawn under
