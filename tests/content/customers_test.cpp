@@ -116,7 +116,8 @@ TEST_F(CustomerContent, EveryTemplateIsACustomerOnTheSharedRig) {
         const float bottom = (capsule->center.y - capsule->height / 2) * scale;
         const float top = (capsule->center.y + capsule->height / 2) * scale;
         EXPECT_NEAR(bottom, 0.0f, 0.03f);
-        const float crown = Child(c, kHead)->transform().position().y + 0.25f * scale;
+        Transform& head = Child(c, kHead)->transform();
+        const float crown = head.position().y + 0.26f * head.lossyScale().y;
         EXPECT_GT(top, crown - 0.08f);
         EXPECT_LT(top, crown + 0.15f);
 

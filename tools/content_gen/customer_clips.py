@@ -293,9 +293,9 @@ def helmet():
     n = 36
     knock = lambda t: max(0.0, wave(t, 0.45)) if t < 2.2 else 0.0
     c.rot(LUA, lambda t: [-20, 0, -140] if t < 2.2 else [0, 0, -10], n)
-    c.rot(LFA, lambda t: [-10, 0, 95 + 20 * knock(t)] if t < 2.2 else [-15, 0, 0], n)
+    c.rot(LFA, lambda t: [-10, 0, -95 - 20 * knock(t)] if t < 2.2 else [-15, 0, 0], n)
     c.rot(RUA, lambda t: [-30, 0, 130] if t < 2.2 else [-20, 0, 145], n)
-    c.rot(RFA, lambda t: [-10, 0, -105 + 25 * knock(t)] if t < 2.2 else [-10, 0, -10], n)
+    c.rot(RFA, lambda t: [-10, 0, 105 - 25 * knock(t)] if t < 2.2 else [-10, 0, -10], n)
     c.rot(RH, lambda t: [0, 0, 0] if t < 2.2 else [-40, 0, 0], 12)
     c.rot(HD, lambda t: [6 * knock(t), 0, 0] if t < 2.2 else [-15 + 15 * abs(wave(t, 0.7)), 0, 0], n)
     c.rot(S, lambda t: [0, 0, 3 * wave(t, 1.8)] if t < 2.2 else [-6, 0, 0], n)

@@ -15,6 +15,7 @@ CHEST = "Hips/Spine/Chest"
 
 # Head joint frame: the skull's centre sits HEAD_C above the joint.
 HEAD_C = 0.13
+HEAD_SCALE = 1.25
 
 
 class Look:
@@ -62,10 +63,12 @@ def head_props(look):
             mesh("RoundedBox", [0.07, 0.07, 0.035], "#e0b23c", offset=[0, 0.06, 0.13 * hs]),
             mesh("Torus", [0.055, 0.09, 0.055], "#c9d1da", offset=[0, 0.1, 0.13 * hs], rotation=[90, 0, 0])]),
         obj("HorseMask", active=False, components=[
-            mesh("Capsule", [0.27 * hs, 0.36 * hs, 0.27 * hs], "#8b5a2b", offset=[0, HEAD_C + 0.02, 0], segments=12),
-            mesh("Capsule", [0.16, 0.3, 0.15], "#7a4a22", offset=[0, 0.1, 0.17 * hs], rotation=[70, 0, 0]),
-            mesh("Cone", [0.06, 0.12, 0.04], "#5c3416", offset=[-0.07, HEAD_C + 0.2 * hs, 0], rotation=[0, 0, 15]),
-            mesh("Cone", [0.06, 0.12, 0.04], "#5c3416", offset=[0.07, HEAD_C + 0.2 * hs, 0], rotation=[0, 0, -15]),
+            # A long face tipped forward over the guest's own, a dark muzzle, two ears up.
+            mesh("Capsule", [0.27 * hs, 0.46 * hs, 0.29 * hs], "#9a6238", offset=[0, 0.12, 0.05], rotation=[40, 0, 0],
+                 segments=12),
+            mesh("Sphere", [0.2, 0.15, 0.17], "#4a2a16", offset=[0, 0.0, 0.22 * hs], segments=10),
+            mesh("Cone", [0.06, 0.13, 0.04], "#6b3f20", offset=[-0.07, HEAD_C + 0.17 * hs, -0.03], rotation=[-10, 0, 15]),
+            mesh("Cone", [0.06, 0.13, 0.04], "#6b3f20", offset=[0.07, HEAD_C + 0.17 * hs, -0.03], rotation=[-10, 0, -15]),
             ]),
         obj("DrunkMeter", active=False, components=[
             mesh("RoundedBox", [0.07, 0.14, 0.04], "#2f6fdf", offset=[0.02, 0.03, 0.2 * hs], rotation=[-60, 0, 0]),
@@ -77,8 +80,10 @@ def head_props(look):
             mesh("Sphere", [0.02, 0.02, 0.02], "#ff3030", offset=[0.058, 0.05, 0.225 * hs], emissive="#ff2020",
                  strength=1.2)]),
         obj("Helmet", active=False, components=[
-            mesh("Hemisphere", [w + 0.06, 0.17 * hs, 0.26 * hs], "#f2c230", offset=[0, HEAD_C + 0.025, -0.005], segments=14),
-            mesh("Box", [w + 0.08, 0.025, 0.08], "#e0a81e", offset=[0, HEAD_C + 0.03, 0.12 * hs])]),
+            # Shapes fill their box around the offset: the dome's base sits at the brow.
+            mesh("Hemisphere", [w + 0.05, 0.16 * hs, 0.27 * hs], "#f2c230", offset=[0, 0.19 + 0.08 * hs, -0.005],
+                 segments=14),
+            mesh("Box", [w + 0.07, 0.025, 0.08], "#e0a81e", offset=[0, 0.195, 0.12 * hs])]),
         obj("Razor", active=False, position=RAZOR_REST, rotation=[-20, 0, 0], components=[
             mesh("RoundedBox", [0.035, 0.1, 0.02], "#3c7bd9", offset=[0, 0.05, 0]),
             mesh("Box", [0.06, 0.012, 0.025], "#d4dbe2", offset=[0, 0, 0]),
@@ -127,10 +132,11 @@ def leg(look, side):
 
 def body(look):
     w, b = look.width, look.belly
-    neck = obj("Neck", position=[0, 0.29, 0], components=[
+    # Heads a size up: a stylised look, and faces that read from behind the table.
+    neck = obj("Neck", position=[0, 0.29, 0], scale=[HEAD_SCALE] * 3, components=[
         mesh("Cylinder", [0.09 * w, 0.12, 0.09 * w], look.skin, offset=[0, 0.03, 0], segments=10)],
         children=[head(look)])
-    chest_parts = [mesh("RoundedBox", [0.38 * w * look.shoulders, 0.3, 0.22 * w], look.top, offset=[0, 0.14, 0])]
+    chest_parts = [mesh("RoundedBox", [0.38 * w * look.shoulders, 0.34, 0.22 * w], look.top, offset=[0, 0.12, 0])]
     chest_parts += look.chest_extras
     rocket = obj("RocketBag", active=False, position=[0, 0.12, -0.2 * w], components=[
         mesh("RoundedBox", [0.3, 0.36, 0.14], "#c0392b", offset=[0, 0, -0.03]),
@@ -150,7 +156,7 @@ def body(look):
 
 
 def customer(index, look):
-    height = 1.9 * look.height
+    height = 2.0 * look.height
     scan = [
         obj("MinPosition", position=[-SCAN_HALF_WIDTH, SCAN_BOTTOM, SCAN_FRONT]),
         obj("MaxPosition", position=[SCAN_HALF_WIDTH, SCAN_TOP, SCAN_FRONT],
@@ -186,8 +192,8 @@ def customer(index, look):
         "eyeBrowPartsToRemove": [HEAD + "/EyeBrowLeft", HEAD + "/EyeBrowRight"],
     }
     root = obj("Customer_%d" % index, tag="Customer", layer=LAYER_CUSTOMER, scale=[look.height] * 3, components=[
-        {"type": "CapsuleCollider", "radius": r(0.26 * look.width + look.belly * 0.5), "height": 1.9,
-         "center": [0, 0.95, 0]},
+        {"type": "CapsuleCollider", "radius": r(0.26 * look.width + look.belly * 0.5), "height": 2.0,
+         "center": [0, 1.0, 0]},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "Animator", "controller": "Customer"},
         comp,
@@ -199,13 +205,14 @@ def customer(index, look):
     return n, height
 
 
-def sleeve_cuff(color):
-    return mesh("Cylinder", [0.1, 0.04, 0.1], color, offset=[0, -0.245, 0], segments=10)
+def front(width):
+    """Depth of the chest's front face for a build, where shirt fronts and ties lie."""
+    return 0.11 * width + 0.006
 
 
 LOOKS = [
     # Marco: tall and slim, black leather jacket over a white tee, jeans, a dark quiff.
-    Look(male=True, height=1.0, width=0.92, shoulders=1.08, belly=0.0, head=1.0,
+    Look(male=True, height=0.95, width=0.92, shoulders=1.08, belly=0.0, head=1.0,
          skin="#c99a74", nose_color=None, eyes="#2a1a10", lips="#9c5a48", brows="#2a1a10", brow_tilt=-6, brow_weight=1.2,
          hair_color="#3a2414",
          hair=[("Quiff", "RoundedBox", [0.2, 0.09, 0.14], [0, 0.27, 0.05], [-15, 0, 0]),
@@ -213,12 +220,12 @@ LOOKS = [
                ("Back", "RoundedBox", [0.22, 0.15, 0.06], [0, 0.15, -0.1], [0, 0, 0]),
                ("Sides", "RoundedBox", [0.235, 0.07, 0.1], [0, 0.19, -0.02], [0, 0, 0])],
          face_extras=[], top="#1e1d24", sleeve="#1e1d24", forearm="#1e1d24", belly_color="#f2f2f2",
-         chest_extras=[mesh("Box", [0.14, 0.26, 0.02], "#f2f2f2", offset=[0, 0.13, 0.105]),
+         chest_extras=[mesh("Box", [0.14, 0.26, 0.02], "#f2f2f2", offset=[0, 0.13, front(0.92)]),
                        mesh("Box", [0.3, 0.05, 0.24], "#2b2a33", offset=[0, 0.28, 0])],
          pelvis="#3b5a8c", thigh="#3b5a8c", shin="#3b5a8c", shoes="#f4f4f4",
          shoe_extras=[], hip_extras=[]),
     # Bella: short, a red party dress, long blonde hair, black heels.
-    Look(male=False, height=0.86, width=0.86, shoulders=0.9, belly=0.0, head=1.02,
+    Look(male=False, height=0.82, width=0.86, shoulders=0.9, belly=0.0, head=1.02,
          skin="#f3d2bd", nose_color=None, eyes="#2d6db5", lips="#d4223b", brows="#a07a30", brow_tilt=8, brow_weight=0.8,
          hair_color="#f2cf63",
          hair=[("Cap", "Hemisphere", [0.25, 0.12, 0.25], [0, 0.21, -0.01], [0, 0, 0]),
@@ -227,12 +234,12 @@ LOOKS = [
                ("LockRight", "Capsule", [0.06, 0.28, 0.06], [0.12, 0.08, 0.04], [0, 0, -5])],
          face_extras=[],
          top="#d7263d", sleeve="#f3d2bd", forearm="#f3d2bd", belly_color="#d7263d",
-         chest_extras=[mesh("Box", [0.04, 0.04, 0.01], "#ffe27a", offset=[0, 0.24, 0.115])],
+         chest_extras=[mesh("Box", [0.04, 0.04, 0.01], "#ffe27a", offset=[0, 0.24, front(0.86)])],
          pelvis="#d7263d", thigh="#f3d2bd", shin="#f3d2bd", shoes="#141414",
          shoe_extras=[mesh("Box", [0.03, 0.08, 0.03], "#141414", offset=[0, -0.06, -0.06])],
          hip_extras=[mesh("Cone", [0.5, 0.6, 0.42], "#d7263d", offset=[0, -0.16, 0], segments=14)]),
     # Duke: big and broad, a yellow tee with a gold chain, olive cargos, an afro and a beard.
-    Look(male=True, height=0.95, width=1.28, shoulders=1.15, belly=0.1, head=1.05,
+    Look(male=True, height=0.9, width=1.28, shoulders=1.15, belly=0.1, head=1.05,
          skin="#6b4226", nose_color="#5a3620", eyes="#1a0f08", lips="#4a2818", brows="#140c06", brow_tilt=-10,
          brow_weight=1.5, hair_color="#1b120c",
          hair=[("Top", "Sphere", [0.3, 0.22, 0.28], [0, 0.26, -0.02], [0, 0, 0]),
@@ -245,7 +252,7 @@ LOOKS = [
          pelvis="#556b2f", thigh="#556b2f", shin="#556b2f", shoes="#5a3a1e",
          shoe_extras=[], hip_extras=[mesh("Box", [0.06, 0.1, 0.06], "#4a5e28", offset=[-0.19, -0.14, 0.02])]),
     # Ivy: tall, a purple crop top and a black mini skirt, white boots, a high bun, gold hoops.
-    Look(male=False, height=0.97, width=0.88, shoulders=0.95, belly=0.0, head=0.98,
+    Look(male=False, height=0.93, width=0.88, shoulders=0.95, belly=0.0, head=0.98,
          skin="#8d5a3b", nose_color=None, eyes="#1d0f06", lips="#b02a6a", brows="#120906", brow_tilt=10, brow_weight=0.9,
          hair_color="#120a08",
          hair=[("Cap", "Hemisphere", [0.235, 0.11, 0.24], [0, 0.215, -0.01], [0, 0, 0]),
@@ -257,7 +264,7 @@ LOOKS = [
          chest_extras=[], pelvis="#1c1c1c", thigh="#8d5a3b", shin="#f4f4f4", shoes="#f4f4f4",
          shoe_extras=[], hip_extras=[mesh("Cone", [0.42, 0.42, 0.34], "#1c1c1c", offset=[0, -0.1, 0], segments=14)]),
     # Gus: short and round, a sky-blue shirt with a red tie, brown trousers, a green mohawk.
-    Look(male=True, height=0.85, width=1.18, shoulders=1.0, belly=0.14, head=1.08,
+    Look(male=True, height=0.8, width=1.18, shoulders=1.0, belly=0.14, head=1.08,
          skin="#f0c0a0", nose_color="#e89a80", eyes="#2a2a2a", lips="#b0604c", brows="#6a5a48", brow_tilt=-4,
          brow_weight=1.6, hair_color="#39d353",
          hair=[("Spike0", "Cone", [0.05, 0.12, 0.07], [0, 0.28, 0.07], [20, 0, 0]),
@@ -266,12 +273,12 @@ LOOKS = [
                ("Spike3", "Cone", [0.05, 0.12, 0.07], [0, 0.25, -0.1], [-45, 0, 0])],
          face_extras=[mesh("RoundedBox", [0.11, 0.025, 0.03], "#6a5a48", offset=[0, 0.095, 0.115])],
          top="#6fa8dc", sleeve="#6fa8dc", forearm="#6fa8dc", belly_color="#6fa8dc",
-         chest_extras=[mesh("Box", [0.045, 0.22, 0.02], "#c0392b", offset=[0, 0.14, 0.115]),
+         chest_extras=[mesh("Box", [0.045, 0.22, 0.02], "#c0392b", offset=[0, 0.14, front(1.18) + 0.005]),
                        mesh("Box", [0.14, 0.05, 0.23], "#f4f4f4", offset=[0, 0.28, 0.005])],
          pelvis="#6b4f3a", thigh="#6b4f3a", shin="#6b4f3a", shoes="#3a2618", shoe_extras=[],
          hip_extras=[mesh("Box", [0.4, 0.04, 0.3], "#2b1d14", offset=[0, 0.06, 0.03])]),
     # Rosa: a hot-pink blazer over a white top, cream trousers, orange pigtails.
-    Look(male=False, height=0.91, width=1.02, shoulders=1.0, belly=0.03, head=1.0,
+    Look(male=False, height=0.87, width=1.02, shoulders=1.0, belly=0.03, head=1.0,
          skin="#d7a97e", nose_color=None, eyes="#3a5a20", lips="#c23b5a", brows="#b0441c", brow_tilt=6, brow_weight=1.0,
          hair_color="#e8612c",
          hair=[("Cap", "Hemisphere", [0.24, 0.11, 0.24], [0, 0.215, -0.01], [0, 0, 0]),
@@ -281,7 +288,7 @@ LOOKS = [
          face_extras=[mesh("Sphere", [0.03, 0.02, 0.01], "#e87a7a", offset=[-0.07, 0.1, 0.1]),
                       mesh("Sphere", [0.03, 0.02, 0.01], "#e87a7a", offset=[0.07, 0.1, 0.1])],
          top="#ff5fa2", sleeve="#ff5fa2", forearm="#ff5fa2", belly_color="#ff5fa2",
-         chest_extras=[mesh("Box", [0.12, 0.24, 0.02], "#fafafa", offset=[0, 0.13, 0.105])],
+         chest_extras=[mesh("Box", [0.12, 0.24, 0.02], "#fafafa", offset=[0, 0.13, front(1.02)])],
          pelvis="#f1e8d6", thigh="#f1e8d6", shin="#f1e8d6", shoes="#ff5fa2", shoe_extras=[],
          hip_extras=[]),
 ]
