@@ -45,7 +45,7 @@ def head(look):
         children.append(obj("Hair_%d_%s" % (i, name), components=[mesh(shape, size, look.hair_color, offset=offset,
                                                                          rotation=rot, segments=12)]))
     children += head_props(look)
-    return obj("Head", position=[0, 0.08, 0], components=parts, children=children)
+    return obj("Head", position=[0, 0.05, 0], components=parts, children=children)
 
 
 def head_props(look):
@@ -133,7 +133,7 @@ def leg(look, side):
 def body(look):
     w, b = look.width, look.belly
     # Heads a size up: a stylised look, and faces that read from behind the table.
-    neck = obj("Neck", position=[0, 0.29, 0], scale=[HEAD_SCALE] * 3, components=[
+    neck = obj("Neck", position=[0, 0.27, 0], scale=[HEAD_SCALE] * 3, components=[
         mesh("Cylinder", [0.09 * w, 0.12, 0.09 * w], look.skin, offset=[0, 0.03, 0], segments=10)],
         children=[head(look)])
     chest_parts = [mesh("RoundedBox", [0.38 * w * look.shoulders, 0.34, 0.22 * w], look.top, offset=[0, 0.12, 0])]
