@@ -344,6 +344,30 @@ FAR_ROW = ["JetBag", "Helmet", "Headphone", "XrayScanner", "FaceLock", "HorseMas
 NEAR_ROW = ["BaseballBat", "BoxingGlove", "Knucle", "Scanner", "FeverChecker", "DrunkMeter", "Razor", "Trimmer",
             "RejectionStamp", "ApprovalStamp"]
 
+# The Features value each item carries.
+FEATURES = {
+    "Scanner": "Scanner", "XrayScanner": "XrayScanner", "Headphone": "Headphone", "FaceLock": "Facelock",
+    "HorseMask": "HorseMask", "DrunkMeter": "DrunkMeter", "FeverChecker": "FeverChecker", "Helmet": "Helmet",
+    "BoxingGlove": "BoxingGlove", "Knucle": "Knucle", "BaseballBat": "BaseballBat", "Razor": "Razor",
+    "Trimmer": "HaireMachine", "JetBag": "JetBag", "ApprovalStamp": "ApprovalStamp",
+    "RejectionStamp": "RejectionStamp",
+}
+# The tool component beside each Item (the tool's own move on the customer), when it has one.
+TOOL_COMPONENTS = {
+    "ApprovalStamp": {"type": "ApproveCustomer"},
+    "RejectionStamp": {"type": "RejectCustomer"},
+}
+# The rocket bag is the one pick that asks for an interstitial.
+AD_ON_PICK = {"JetBag"}
+HOLD_TIME = 0.25  # seconds from the table into the hand
+
+
+def item(name):
+    return {"type": "Item", "t": HOLD_TIME, "showAdOnPickingItem": name in AD_ON_PICK,
+            "features": FEATURES[name], "throwFx": "throw", "HitAiFx": "hit", "DropSoundFx": "drop",
+            "isDestroy": False, "holdPosition": "HoldPoint"}
+
+
 TABLE_TOP = 0.95
 TABLE_CENTRE = [0, 0, 3.8]
 ROW_Z = {"far": -0.17, "near": 0.19}  # local to the table centre
@@ -359,7 +383,8 @@ def template(name):
         {"type": "Rigidbody", "mass": info["mass"], "isKinematic": True, "useGravity": False},
         box_collider(size, centre),
         {"type": "Outline", "enabled": False, "outlineColor": [1, 0.85, 0.2], "outlineWidth": 0.008},
-    ], children=[model, obj("HoldPoint", [0, 0, 0], info["hold"])])
+        item(name),
+    ] + ([TOOL_COMPONENTS[name]] if name in TOOL_COMPONENTS else []), children=[model, obj("HoldPoint", [0, 0, 0], info["hold"])])
     inherit_layer(root)
     write(f"templates/Tool_{name}.json", {"name": f"Tool_{name}", "root": root})
     return model, info
@@ -416,7 +441,9 @@ def main():
             # Grip position so the turned model's box sits centred on the slot, on the table top.
             pos = [round(v, 3) for v in
                    (cx - (lo[0] + hi[0]) / 2, TABLE_TOP - lo[1] + 0.002, ROW_Z[row] - (lo[2] + hi[2]) / 2)]
-            slots.append(obj(f"Slot_{name}", pos, rest))
+            # A template cannot point at the scene: the slot tells its item where it lies.
+            slots.append(obj(f"Slot_{name}", pos, rest,
+                             components=[{"type": "ItemTableSlot", "item": f"Equipments/Tool_{name}"}]))
             instances.append({"template": f"Tool_{name}", "position": pos,
                               "rotation": rest})
     equipments = obj("Equipments", TABLE_CENTRE, active=False, children=children + instances + slots)

@@ -1,0 +1,33 @@
+#include "game/player/approve_or_reject_panel_switch.h"
+
+#include "game/customers/customer_manager.h"
+#include "game/player/player_detection.h"
+
+namespace vr::game {
+
+namespace {
+Customer* ReadyCustomer() {
+    CustomerManager* manager = CustomerManager::instance.Get();
+    Customer* c = manager ? manager->firstCustomer.Get() : nullptr;
+    if (!c || !c->gameObject()->activeInHierarchy() || c->isAccepeted || c->isRejected) return nullptr;
+    return c->IsBreathingIdlePlaying() ? c : nullptr;
+}
+}  // namespace
+
+void ApproveOrRejectPanelSwitch::Update() {
+    PlayerDetection* detection = PlayerDetection::instance.Get();
+    if (!detection) return;
+    Customer* ready = ReadyCustomer();
+    if (ready && decided_ == ready) ready = nullptr;
+    if (ready && !detection->isUsingItem) detection->TurnOnApproveOrRejectPanel();
+    else PlayerDetection::BtnStatus(false, detection->ApproveOrRejectPanel.Get());
+}
+
+void ApproveOrRejectPanelSwitch::OnVerdictPressed() {
+    CustomerManager* manager = CustomerManager::instance.Get();
+    if (manager) decided_ = manager->firstCustomer;
+    if (PlayerDetection* detection = PlayerDetection::instance.Get())
+        PlayerDetection::BtnStatus(false, detection->ApproveOrRejectPanel.Get());
+}
+
+}  // namespace vr::game
