@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/customers/customer_manager.h"
+#include "game/player/player_detection.h"
 #include "game/quests/ac_quest_manager.h"
 #include "game/state/gameplay_manager.h"
 #include "game/state/quest_channels.h"
@@ -154,7 +155,7 @@ void Customer::MoveTowardsRejectedPoint() {
 }
 
 void Customer::ResetUsingItemBool() {
-    // PlayerDetection::instance->ResetUsingItemBool() goes here once game/player has PlayerDetection.
+    if (PlayerDetection::instance) PlayerDetection::instance->ResetUsingItemBool();
 }
 
 // ---- verdicts ----------------------------------------------------------------------------------

@@ -6,10 +6,15 @@
 namespace vr::game {
 
 namespace {
+constexpr float kArrived = 0.1f;
+
 Customer* ReadyCustomer() {
     CustomerManager* manager = CustomerManager::instance.Get();
     Customer* c = manager ? manager->firstCustomer.Get() : nullptr;
     if (!c || !c->gameObject()->activeInHierarchy() || c->isAccepeted || c->isRejected) return nullptr;
+    // Arrived: a customer also idles the moment it is created, far down the street.
+    GameObject* spot = manager->playerPosition.Get();
+    if (spot && glm::length(c->transform()->position() - spot->transform().position()) > kArrived) return nullptr;
     return c->IsBreathingIdlePlaying() ? c : nullptr;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/player/item.h"
 #include "game/player/player_detection.h"
 #include "game/state/gameplay_manager.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "tests/game/customers/customer_scene.h"
 
@@ -36,6 +37,14 @@ public:
         return t ? t->GetComponent<Item>() : nullptr;
     }
     GameObject* Slot(const std::string& name) { return world.Find("Equipments/Slot_" + name); }
+    // Back under the equipment parent, in its slot's pose.
+    bool AtSlot(const std::string& name) {
+        GameObject* tool = Tool(name);
+        GameObject* slot = Slot(name);
+        if (!tool || !slot) return false;
+        Vec3 d = tool->transform().localPosition - slot->transform().localPosition;
+        return glm::length(d) < 1e-4f;
+    }
 
     // Turns the camera so that its view axis passes through `point`, then runs one frame.
     void AimAt(Vec3 point) {
