@@ -14,7 +14,8 @@ Customer* ReadyCustomer() {
     if (!c || !c->gameObject()->activeInHierarchy() || c->isAccepeted || c->isRejected) return nullptr;
     // Arrived: a customer also idles the moment it is created, far down the street.
     GameObject* spot = manager->playerPosition.Get();
-    if (spot && glm::length(c->transform()->position() - spot->transform().position()) > kArrived) return nullptr;
+    if (spot && glm::length(c->transform()->position() - spot->transform().position()) > kArrived)
+        return nullptr;
     return c->IsBreathingIdlePlaying() ? c : nullptr;
 }
 }  // namespace
@@ -24,8 +25,10 @@ void ApproveOrRejectPanelSwitch::Update() {
     if (!detection) return;
     Customer* ready = ReadyCustomer();
     if (ready && decided_ == ready) ready = nullptr;
-    if (ready && !detection->isUsingItem) detection->TurnOnApproveOrRejectPanel();
-    else PlayerDetection::BtnStatus(false, detection->ApproveOrRejectPanel.Get());
+    if (ready && !detection->isUsingItem)
+        detection->TurnOnApproveOrRejectPanel();
+    else
+        PlayerDetection::BtnStatus(false, detection->ApproveOrRejectPanel.Get());
 }
 
 void ApproveOrRejectPanelSwitch::OnVerdictPressed() {

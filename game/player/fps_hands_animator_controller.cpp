@@ -1,24 +1,54 @@
 #include "game/player/fps_hands_animator_controller.h"
 
+#include "game/customers/customer.h"
+#include "game/player/item.h"
 #include "game/player/player_detection.h"
+#include "game/quests/ac_quest_manager.h"
 
 namespace vr::game {
 
+void FPSHandsAnimatorController::Awake() {
+    if (!animator)
+        if (auto* a = GetComponent<Animator>()) animator = Ref<Animator>(a);
+}
+
 void FPSHandsAnimatorController::StartHoldingItem() { Set("isHoldingItem", true); }
 void FPSHandsAnimatorController::StoptHoldingItem() { Set("isHoldingItem", false); }
-void FPSHandsAnimatorController::PlaceItem() {
-    if (animator) animator->SetTrigger("Place");
+void FPSHandsAnimatorController::PlaceItem() { Trigger("Place"); }
+
+void FPSHandsAnimatorController::SwingItem() {
+    Trigger("Swing");
+    PlayState("Swing");
+    PlayerDetection* detection = PlayerDetection::instance.Get();
+    if (!detection) return;
+    Item* inHand = detection->lastPickedItem.Get();
+    Customer* customer = detection->customerInFront.Get();
+    if (!inHand || !customer) return;
+    const char* message = customer->isMale ? "He is hurt" : customer->isFemale ? "She is hurt" : nullptr;
+    if (!message) return;
+    if (AC_QuestManager::instance)
+        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::UseItem, inHand->features, true, message);
 }
+
 void FPSHandsAnimatorController::startThrow() { Set("Throwing", true); }
 void FPSHandsAnimatorController::stopThrow() { Set("Throwing", false); }
+
+void FPSHandsAnimatorController::Punch() {
+    Set("Punch", true);
+    PlayState("Punch");
+}
+
 void FPSHandsAnimatorController::Punching() {
     Set("Punching", true);
-    if (animator) animator->Play("Punching");
+    PlayState("Punching");
 }
+
 void FPSHandsAnimatorController::ResetPunchAndPunching() {
     Set("Punching", false);
     Set("Punch", false);
 }
+
+void FPSHandsAnimatorController::ResetPunching() { Set("Punching", false); }
 void FPSHandsAnimatorController::StartWalking() { Set("isWalking", true); }
 void FPSHandsAnimatorController::StopWalking() { Set("isWalking", false); }
 
@@ -26,8 +56,19 @@ void FPSHandsAnimatorController::startPlacing() {
     if (PlayerDetection::instance) PlayerDetection::instance->UseItem();
 }
 
+void FPSHandsAnimatorController::PlayPlacingAnimation() { PlayState("Place"); }
+// The headphones are placed like any other tool; the dance is the customer's.
+void FPSHandsAnimatorController::PlayHeadPhoneDance() { PlayState("Place"); }
+void FPSHandsAnimatorController::ResetPunchBool() { Set("Punch", false); }
+
 void FPSHandsAnimatorController::startThrowingFromPlayer() {
     if (PlayerDetection::instance) PlayerDetection::instance->startThrowing();
+}
+
+void FPSHandsAnimatorController::returnKnuckleORBoxingGloveFromCustomer() {
+    PlayerDetection* detection = PlayerDetection::instance.Get();
+    if (!detection) return;
+    if (Customer* customer = detection->customerInFront.Get()) customer->ReturnBoxingGloveOrKnuckleInPlayerHand();
 }
 
 }  // namespace vr::game

@@ -69,7 +69,9 @@ void Item::PikBox(Transform* parent) {
     if (useFuncitonalityObject) useFuncitonalityObject->PickedItemResponse();
 }
 
-void Item::ReturnInHand() { TweenIntoHand(false); }
+void Item::ReturnInHand() {
+    TweenIntoHand(false);
+}
 
 void Item::TweenIntoHand(bool wakeAnchorOnStart) {
     auto self = Self<Item>();
@@ -114,11 +116,12 @@ void Item::ReturnToTable() {
     const Transform& slot = itemsTablePosition->transform();
     auto self = Self<Item>();
     tween::LocalRotate(transform(), slot.localRotation, kTableTweenTime);
-    tween::LocalMove(transform(), slot.localPosition, kTableTweenTime).OnComplete(Guarded(self, [](Item& item) {
-        item.hit = false;
-        ItemPicked = true;
-        if (item.rb) item.rb->isKinematic = true;
-    }));
+    tween::LocalMove(transform(), slot.localPosition, kTableTweenTime)
+        .OnComplete(Guarded(self, [](Item& item) {
+            item.hit = false;
+            ItemPicked = true;
+            if (item.rb) item.rb->isKinematic = true;
+        }));
 }
 
 void Item::ThrowBox(Vec3 hitPoint, float throwforce) {
@@ -139,7 +142,8 @@ void Item::ThrowBox(Vec3 hitPoint, float throwforce) {
     if (rb) rb->AddForce(direction * throwforce, ForceMode::Impulse);
     attack = true;
     hit = false;
-    Invoke(kReturnToTable, kReturnAfterThrow, Guarded(Self<Item>(), [](Item& item) { item.ReturnToTable(); }));
+    Invoke(kReturnToTable, kReturnAfterThrow,
+           Guarded(Self<Item>(), [](Item& item) { item.ReturnToTable(); }));
     if (features == Features::Scanner) gameObject()->SendMessage("TurnSoundOff");
 }
 
@@ -171,7 +175,9 @@ void Item::DestroyItem() {
     SetEnabled(false);
 }
 
-void Item::DisableBox() { gameObject()->SetActive(false); }
+void Item::DisableBox() {
+    gameObject()->SetActive(false);
+}
 
 void Item::UseItem(std::function<void()> EndingFunction) {
     IUseable* tool = useFuncitonalityObject ? useFuncitonalityObject->GetComponent<IUseable>() : nullptr;

@@ -78,7 +78,8 @@ void PlayerDetection::DetectCustomer() {
         SetCrosshair(kNeutral);
         return;
     }
-    if (hit.gameObject && hit.gameObject->CompareTag("Customer")) HandleCustomerDetection(&hit.gameObject->transform());
+    if (hit.gameObject && hit.gameObject->CompareTag("Customer"))
+        HandleCustomerDetection(&hit.gameObject->transform());
 }
 
 void PlayerDetection::HandleCustomerDetection(Transform* detectedCustomer) {
@@ -106,9 +107,13 @@ void PlayerDetection::BtnStatus(bool enable, GameObject* btn) {
     if (btn) btn->SetActive(enable);
 }
 
-void PlayerDetection::ItemPikBtnStatus(bool enable) { BtnStatus(enable, ItemPikBtn.Get()); }
+void PlayerDetection::ItemPikBtnStatus(bool enable) {
+    BtnStatus(enable, ItemPikBtn.Get());
+}
 
-void PlayerDetection::ItemThrowBtnStatus(bool enable) { BtnStatus(enable, ItemThrowBtn.Get()); }
+void PlayerDetection::ItemThrowBtnStatus(bool enable) {
+    BtnStatus(enable, ItemThrowBtn.Get());
+}
 
 void PlayerDetection::TurnOnUseAndThrowBtn(bool value) {
     BtnStatus(value, ItemThrowBtn.Get());
@@ -119,15 +124,21 @@ void PlayerDetection::PunchBtnOn() {
     Invoke("OnPunchBtn", kPunchBtnDelay, [this] { OnPunchBtn(); });
 }
 
-void PlayerDetection::OnPunchBtn() { BtnStatus(true, punchBtn.Get()); }
+void PlayerDetection::OnPunchBtn() {
+    BtnStatus(true, punchBtn.Get());
+}
 
 // A pending OnPunchBtn is left alone on purpose: the button comes back when it runs.
-void PlayerDetection::PunchBtnOff() { BtnStatus(false, punchBtn.Get()); }
+void PlayerDetection::PunchBtnOff() {
+    BtnStatus(false, punchBtn.Get());
+}
 
 void PlayerDetection::PlayerWalk(bool enable) {
     if (!FPSHandsAnimatorController) return;
-    if (enable) FPSHandsAnimatorController->StartWalking();
-    else FPSHandsAnimatorController->StopWalking();
+    if (enable)
+        FPSHandsAnimatorController->StartWalking();
+    else
+        FPSHandsAnimatorController->StopWalking();
 }
 
 bool PlayerDetection::IsStrikeTool(Features f) {

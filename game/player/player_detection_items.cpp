@@ -37,7 +37,8 @@ void PlayerDetection::PikBox() {
         if (gm && gm->scannerArrow) gm->scannerArrow->SetActive(false);
     }
     if (item && AC_QuestManager::instance)
-        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::PickItem, item->features, false, "");
+        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::PickItem, item->features, false,
+                                                       "");
 }
 
 void PlayerDetection::ThrowBox() {
@@ -71,11 +72,15 @@ void PlayerDetection::Punching() {
 
 void PlayerDetection::startUsingItem() {
     if (!lastPickedItem) return;
-    if (IsDirectUseTool(lastPickedItem->features)) UseItem();
-    else if (FPSHandsAnimatorController) FPSHandsAnimatorController->PlaceItem();
+    if (IsDirectUseTool(lastPickedItem->features))
+        UseItem();
+    else if (FPSHandsAnimatorController)
+        FPSHandsAnimatorController->PlaceItem();
 }
 
-bool PlayerDetection::ItemInHand() const { return ItemPikPos && ItemPikPos->transform().childCount() > 0; }
+bool PlayerDetection::ItemInHand() const {
+    return ItemPikPos && ItemPikPos->transform().childCount() > 0;
+}
 
 void PlayerDetection::UseItem() {
     if (isPickingItem && ItemInHand()) {
@@ -125,8 +130,12 @@ void PlayerDetection::ReleaseHandFromItem() {
     isUsingItem = false;
 }
 
-void PlayerDetection::ResetUsingItemBool() { isUsingItem = false; }
+void PlayerDetection::ResetUsingItemBool() {
+    isUsingItem = false;
+}
 
-void PlayerDetection::ResetUseBool(bool value) { isUsingItem = value; }
+void PlayerDetection::ResetUseBool(bool value) {
+    isUsingItem = value;
+}
 
 }  // namespace vr::game

@@ -4,9 +4,13 @@
 
 namespace vr::game {
 
-void PlayerDetection::ApproveCustomerInFront() { StartRoutine(DelayedVerdict(true)); }
+void PlayerDetection::ApproveCustomerInFront() {
+    StartRoutine(DelayedVerdict(true));
+}
 
-void PlayerDetection::RejectCustomerInFront() { StartRoutine(DelayedVerdict(false)); }
+void PlayerDetection::RejectCustomerInFront() {
+    StartRoutine(DelayedVerdict(false));
+}
 
 // Whoever stands confirmed in front when the delay is over gets the verdict, not who stood there
 // at the press.
@@ -14,11 +18,15 @@ Routine PlayerDetection::DelayedVerdict(bool approve) {
     co_await WaitForSeconds(kVerdictDelay);
     Customer* customer = customerInFront.Get();
     if (!customer) co_return;
-    if (approve) customer->ApprovedWalk();
-    else customer->RejectedWalk();
+    if (approve)
+        customer->ApprovedWalk();
+    else
+        customer->RejectedWalk();
 }
 
-void PlayerDetection::TurnOnApproveOrRejectPanel() { BtnStatus(true, ApproveOrRejectPanel.Get()); }
+void PlayerDetection::TurnOnApproveOrRejectPanel() {
+    BtnStatus(true, ApproveOrRejectPanel.Get());
+}
 
 void PlayerDetection::AfterTaskCompletedAcceptOrRejectPanel() {
     BtnStatus(false, ItemThrowBtn.Get());

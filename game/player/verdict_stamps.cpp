@@ -11,15 +11,21 @@ void Stamp(bool approve) {
     PlayerDetection* detection = PlayerDetection::instance.Get();
     if (!detection) return;
     if (Customer* customer = detection->customerInFront.Get()) {
-        if (approve) customer->ApprovedWalk();
-        else customer->RejectedWalk();
+        if (approve)
+            customer->ApprovedWalk();
+        else
+            customer->RejectedWalk();
     }
     detection->ReturnItem();
 }
 }  // namespace
 
-void ApproveCustomer::UseItem() { Stamp(true); }
+void ApproveCustomer::UseItem() {
+    Stamp(true);
+}
 
-void RejectCustomer::UseItem() { Stamp(false); }
+void RejectCustomer::UseItem() {
+    Stamp(false);
+}
 
 }  // namespace vr::game

@@ -1,9 +1,36 @@
 #include "game/tools/iuseable.h"
 
+#include <algorithm>
+
 #include "game/customers/customer_manager.h"
 #include "game/state/gameplay_manager.h"
 
 namespace vr::game {
+
+UseEndCallback& UseEndCallback::operator=(Function fn) {
+    targets_.clear();
+    if (fn) targets_.push_back(std::make_shared<const Function>(std::move(fn)));
+    return *this;
+}
+
+void UseEndCallback::Add(Handle target) {
+    if (target && *target) targets_.push_back(std::move(target));
+}
+
+void UseEndCallback::Remove(const Handle& target) {
+    // One at a time, the latest first, like removing a delegate.
+    auto it = std::find(targets_.rbegin(), targets_.rend(), target);
+    if (it != targets_.rend()) targets_.erase(std::next(it).base());
+}
+
+bool UseEndCallback::Contains(const Handle& target) const {
+    return std::find(targets_.begin(), targets_.end(), target) != targets_.end();
+}
+
+void UseEndCallback::operator()() const {
+    auto copy = targets_;  // a target may change the list
+    for (const Handle& t : copy) (*t)();
+}
 
 // The male line gates both: a tool without one says nothing to anybody.
 void IUseable::Respond(const std::string& male, const std::string& female) {

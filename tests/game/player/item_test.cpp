@@ -174,7 +174,8 @@ TEST(UseItem, AToolLessItemWarnsAndTheGuardStaysInTheUsingState) {
     scene.Pick("Headphone");
     phones->useFuncitonalityObject = nullptr;
     scene.detection->UseItem();
-    EXPECT_TRUE(Log::Contains("useFuncitonalityObject does not have an IUseable component!", LogLevel::Warning));
+    EXPECT_TRUE(
+        Log::Contains("useFuncitonalityObject does not have an IUseable component!", LogLevel::Warning));
     EXPECT_TRUE(scene.detection->isUsingItem);
     EXPECT_EQ(phones->transform()->parent(), &scene.detection->ItemPikPos->transform());
 }

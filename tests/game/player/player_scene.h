@@ -16,7 +16,7 @@ class PlayerScene : public CustomerScene {
 public:
     explicit PlayerScene(uint64_t seed = 1) : CustomerScene(seed) {
         Item::ItemPicked = false;  // shared by every item and kept across scenes
-        world.Step();  // the cutscene is created on the first frame
+        world.Step();              // the cutscene is created on the first frame
         GameplayManager* gm = GameplayManager::instance.Get();
         EXPECT_TRUE(gm);
         if (gm) {

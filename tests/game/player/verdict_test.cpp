@@ -47,7 +47,8 @@ TEST_P(StampVerdict, DecidesReturnsTheStampAndPausesDetectionForASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStamps, StampVerdict,
-                         ::testing::Values(StampCase{"ApprovalStamp", true}, StampCase{"RejectionStamp", false}),
+                         ::testing::Values(StampCase{"ApprovalStamp", true},
+                                           StampCase{"RejectionStamp", false}),
                          [](const auto& info) { return std::string(info.param.tool); });
 
 TEST(PanelVerdict, LandsTwoSecondsLaterOnWhoeverIsInFrontThen) {
