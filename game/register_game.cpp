@@ -5,6 +5,7 @@
 #include "game/player/register_player.h"
 #include "game/quests/register_quests.h"
 #include "game/state/register_state.h"
+#include "game/tools/register_tools.h"
 
 namespace vr::game {
 
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     RegisterCustomersComponents();
     RegisterQuestsComponents();
     RegisterPlayerComponents();
+    RegisterToolsComponents();
 }
 
 }  // namespace vr::game
