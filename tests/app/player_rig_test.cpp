@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <cmath>
+
 #include "app/headless/headless_world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_system.h"
@@ -20,41 +22,69 @@ protected:
         world.random.Seed(5);
         LoadResult loaded = SceneManager::Of(world)->LoadSceneNow("Gameplay");
         ASSERT_TRUE(loaded.ok()) << loaded.message();
-        player = world.Find("Player");
-        ASSERT_NE(player, nullptr);
+        // Switched off while the opening cutscene flies in, so looked up among inactive objects too.
+        auto* controller = world.FindObjectOfType<FirstPersonController>(true);
+        ASSERT_NE(controller, nullptr);
+        player = controller->gameObject();
+        ASSERT_EQ(player->name, "Player");
         input = InputSystem::StateOf(world);
         ASSERT_NE(input, nullptr);
+    }
+    bool AdvanceUntilActive(double limit) {
+        for (double t = 0; t < limit && !player->activeSelf(); t += world.time.frameStep) world.Step();
+        return player->activeSelf();
     }
     HeadlessWorld world;
     GameObject* player = nullptr;
     InputState* input = nullptr;
 };
 
-TEST_F(GameplayRig, StandsAtTheDoorFacingTheStreetWithItsCamera) {
+TEST_F(GameplayRig, StandsBehindTheTableFacingTheClubWithTheCustomerAndTheDoorInView) {
     EXPECT_EQ(player->tag, "Player");
     EXPECT_EQ(player->layer, 11);
+    EXPECT_FALSE(player->activeSelf()) << "off during the cutscene";
     Vec3 p = player->transform().position();
     EXPECT_NEAR(p.x, 0, 1e-4f);
     EXPECT_NEAR(p.y, 0, 1e-4f);
-    EXPECT_NEAR(p.z, 4.6f, 1e-4f);
+    EXPECT_NEAR(p.z, -2.65f, 1e-4f);
     Vec3 forward = player->transform().rotation() * kForward;
     EXPECT_NEAR(forward.z, -1, 1e-4f);
 
-    GameObject* camera = world.Find("Player/Main Camera");
+    Transform* eye = player->transform().Find("Main Camera");
+    ASSERT_NE(eye, nullptr);
+    auto* camera = eye->gameObject()->GetComponent<Camera>();
     ASSERT_NE(camera, nullptr);
-    ASSERT_NE(camera->GetComponent<Camera>(), nullptr);
-    EXPECT_EQ(camera->GetComponent<Camera>()->depth, 0);
-    EXPECT_NEAR(camera->transform().position().y, 1.6f, 1e-4f);
-    EXPECT_NE(world.Find("Player/Main Camera/Hands"), nullptr);
+    EXPECT_EQ(camera->depth, 0);
+    EXPECT_NEAR(eye->position().y, 1.6f, 1e-4f);
+    EXPECT_NE(eye->Find("Hands"), nullptr);
+
+    // What the guard watches, inside the picture at 16:9: his table, the ready customer, the door.
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView / 2));
+    struct Sight {
+        const char* what;
+        Vec3 at;
+    } sights[] = {{"table top", {0, 0.95f, -3.45f}},
+                  {"customer's feet", {0, 0.1f, -4.5f}},
+                  {"customer's head", {0, 1.7f, -4.5f}},
+                  {"club door", {-3, 1.3f, -8}}};
+    for (const Sight& s : sights) {
+        Vec3 v = glm::inverse(eye->rotation()) * (s.at - eye->position());
+        ASSERT_GT(v.z, 0.1f) << s.what << " is behind the camera";
+        EXPECT_LT(std::abs(v.y / v.z), tanHalf) << s.what;
+        EXPECT_LT(std::abs(v.x / v.z), tanHalf * 16 / 9) << s.what;
+    }
 }
 
-TEST_F(GameplayRig, BackingIntoTheClubStopsAtTheWall) {
-    world.Advance(0.5);
-    input->SetKey(SDL_SCANCODE_S, true);
+TEST_F(GameplayRig, WalkingIntoTheClubFrontStopsAtTheWall) {
+    ASSERT_TRUE(AdvanceUntilActive(15.0)) << "the rig never came on after the cutscene";
+    // Beside the table, with open pavement up to the wall.
+    player->transform().SetPosition({6, 0, -5});
+    input->SetKey(SDL_SCANCODE_W, true);
     world.Advance(3.0);
+    input->SetKey(SDL_SCANCODE_W, false);
     float z = player->transform().position().z;
-    EXPECT_GT(z, 4.6f + 1.0f);  // it did walk back
-    EXPECT_LT(z, 8.0f - 0.29f);
+    EXPECT_LT(z, -5.0f - 1.0f);  // it did walk on
+    EXPECT_GT(z, -8.0f + 0.29f);
 }
 
 TEST_F(GameplayRig, ContextButtonsStartHiddenAndAnswerTheirKeys) {

@@ -63,6 +63,8 @@ const std::set<std::string> kReturnSteps = {"ReturnHeadPhone",  "ReturnFacelock"
 
 float AngleBetween(Quat a, Quat b) { return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b))); }
 
+constexpr Vec3 kReadySpot{0, 0, -4.5f};
+
 class CustomerContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +72,8 @@ protected:
         world.random.Seed(7);
     }
 
-    GameObject* Spawn(const std::string& name, Vec3 at = {0, 0, 2.75f}) {
+    // At the ready spot, facing the guard (+Z) as a customer at the table does.
+    GameObject* Spawn(const std::string& name, Vec3 at = kReadySpot) {
         GameObject* c = SceneManager::Of(world)->Instantiate(name, at, Quat{1, 0, 0, 0});
         EXPECT_NE(c, nullptr) << name;
         return c;
@@ -287,7 +290,7 @@ TEST_F(CustomerContent, WalkSwingsTheLegsOppositeAndBobs) {
         EXPECT_LT(AngleBetween(l[1], r[3]), 3.0f);
         EXPECT_GT(*std::max_element(y.begin(), y.end()) - *std::min_element(y.begin(), y.end()), 0.008f);
         // In place: the walk never moves the customer itself.
-        EXPECT_NEAR(c->transform().position().z, 2.75f, 1e-4f);
+        EXPECT_NEAR(c->transform().position().z, kReadySpot.z, 1e-4f);
         world.Destroy(c);
         world.Step();
     }
@@ -307,7 +310,7 @@ TEST_F(CustomerContent, KnockOutFallsBackStaysDownAndGetsUpOnceCleared) {
     EXPECT_EQ(animator->GetCurrentStateName(0), "Knocked Out");
     world.Advance(1.2);
     EXPECT_LT(head.position().y, 0.45f) << "lies on the ground";
-    EXPECT_LT(head.position().z, 2.75f - 1.0f) << "fell backwards, away from the guard";
+    EXPECT_LT(head.position().z, kReadySpot.z - 1.0f) << "fell backwards, away from the guard";
     world.Advance(1.7);
     animator->SetBool("KnockOut", false);
     world.Advance(0.3);  // 3.3 s in: still down until the fall has played out

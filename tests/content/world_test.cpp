@@ -2,6 +2,7 @@
 // play depends on (positions from the street layout, the door's swing, colliders, reach).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ const std::vector<std::string> kTools = {
     "FeverChecker", "Helmet", "BoxingGlove", "Knucle",   "BaseballBat", "Razor",
     "Trimmer", "JetBag", "ApprovalStamp", "RejectionStamp"};
 
-constexpr Vec3 kGuardEye{0, 1.6f, 4.6f};
+constexpr Vec3 kGuardEye{0, 1.6f, -2.65f};
+constexpr Vec3 kClubDoor{-3, 0, -8};
 constexpr int kItemLayer = 9, kTableLayer = 10, kStreetLayer = 12;
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& what) {
@@ -80,23 +82,23 @@ TEST_F(GameplayWorld, GroundAndClubFrontStandWhereTheLayoutSays) {
     RaycastHit hit;
     // Pavement top at 0 where the guard and the customers stand; the road lower, past the kerb.
     struct Down { Vec3 at; float groundY; };
-    for (Down d : {Down{{0, 5, 4.6f}, 0}, Down{{-16, 5, 0}, 0}, Down{{10, 5, 0.5f}, 0}, Down{{0, 5, -9}, -0.15f}}) {
+    for (Down d : {Down{{0, 5, -2.65f}, 0}, Down{{16, 5, -4.5f}, 0}, Down{{-10, 5, -5}, 0}, Down{{0, 5, 9}, -0.15f}}) {
         ASSERT_TRUE(Hit(d.at, {0, -1, 0}, hit, 50, 1u << kStreetLayer)) << d.at.x << "," << d.at.z;
         EXPECT_NEAR(hit.point.y, d.groundY, 0.02f) << d.at.x << "," << d.at.z;
         EXPECT_EQ(hit.gameObject->layer, kStreetLayer) << hit.gameObject->name;
     }
-    // The club wall's face is the plane z = 8 on both sides of the door...
-    for (float x : {-10.0f, 0.0f, 1.9f, 4.1f, 12.0f}) {
-        ASSERT_TRUE(Hit({x, 1.5f, 5}, {0, 0, 1}, hit)) << x;
-        EXPECT_NEAR(hit.point.z, 8.0f, 0.02f) << x;
+    // The club wall's face is the plane z = -8 on both sides of the door...
+    for (float x : {10.0f, 0.0f, -1.9f, -4.1f, -12.0f}) {
+        ASSERT_TRUE(Hit({x, 1.5f, -5}, {0, 0, -1}, hit)) << x;
+        EXPECT_NEAR(hit.point.z, -8.0f, 0.02f) << x;
         EXPECT_EQ(hit.gameObject->layer, kStreetLayer);
     }
     // ...over the door it starts at 2.6 m, and through the opening a customer walks into the club.
-    ASSERT_TRUE(Hit({3, 2.75f, 5}, {0, 0, 1}, hit));
-    EXPECT_NEAR(hit.point.z, 8.0f, 0.02f);
-    for (float x : {2.35f, 3.0f, 3.65f}) {
-        ASSERT_TRUE(Hit({x, 1.3f, 5}, {0, 0, 1}, hit)) << x;
-        EXPECT_GT(hit.point.z, 9.5f) << "doorway blocked at x " << x << " by " << hit.gameObject->name;
+    ASSERT_TRUE(Hit({-3, 2.75f, -5}, {0, 0, -1}, hit));
+    EXPECT_NEAR(hit.point.z, -8.0f, 0.02f);
+    for (float x : {-2.35f, -3.0f, -3.65f}) {
+        ASSERT_TRUE(Hit({x, 1.3f, -5}, {0, 0, -1}, hit)) << x;
+        EXPECT_LT(hit.point.z, -9.5f) << "doorway blocked at x " << x << " by " << hit.gameObject->name;
     }
 }
 
@@ -104,12 +106,12 @@ TEST_F(GameplayWorld, DoorAndItsTriggerAreAtTheDoorway) {
     GameObject* door = Required("ClubDoor");
     GameObject* trigger = Required("ClubDoor/DoorTrigger");
     ASSERT_TRUE(door && trigger);
-    ExpectNear(door->transform().position(), {3, 0, 8}, 1e-4f, "ClubDoor");
-    ExpectNear(trigger->transform().position(), {3, 1, 8.8f}, 1e-4f, "DoorTrigger");
+    ExpectNear(door->transform().position(), kClubDoor, 1e-4f, "ClubDoor");
+    ExpectNear(trigger->transform().position(), {-3, 1, -8.8f}, 1e-4f, "DoorTrigger");
     auto* box = trigger->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isTrigger);
-    EXPECT_TRUE(box->bounds().Contains({3, 1, 8.8f}));
+    EXPECT_TRUE(box->bounds().Contains({-3, 1, -8.8f}));
     // A customer's body (about 0.5 m wide) walking in along the middle fits between its edges.
     EXPECT_GE(box->bounds().size().x, 1.0f);
     EXPECT_LE(box->bounds().size().x, 1.6f + 1e-3f);
@@ -133,8 +135,8 @@ TEST_F(GameplayWorld, DoorSwingsIntoTheClubAndShutsAgain) {
     world.Advance(1.0);
     EXPECT_EQ(animator->GetCurrentStateName(), "CasinoDoorOpen");
     for (Vec3 tip : {leftTip(), rightTip()}) {
-        EXPECT_GT(tip.z, 8.5f) << "a leaf opens into the club, not onto the street";
-        EXPECT_GT(std::abs(tip.x - 3.0f), 0.6f) << "an open leaf stands clear of the doorway";
+        EXPECT_LT(tip.z, kClubDoor.z - 0.5f) << "a leaf opens into the club, not onto the street";
+        EXPECT_GT(std::abs(tip.x - kClubDoor.x), 0.6f) << "an open leaf stands clear of the doorway";
     }
 
     animator->Play("CasinoDoorClose");
@@ -142,6 +144,65 @@ TEST_F(GameplayWorld, DoorSwingsIntoTheClubAndShutsAgain) {
     EXPECT_EQ(animator->GetCurrentStateName(), "CasinoDoorClose");
     ExpectNear(leftTip(), shutLeft, 0.01f, "left leaf shut");
     ExpectNear(rightTip(), shutRight, 0.01f, "right leaf shut");
+}
+
+// Nothing of the street (cars, lamps, bins, the rope) stands in the queue's walk along the club front
+// or between the guard and the door. A shape counts as its whole box, grown by half the probes' spacing
+// so that nothing thin slips between them.
+TEST_F(GameplayWorld, StreetThingsLeaveTheQueuesWalkAndTheGuardsViewOfTheDoorFree) {
+    constexpr float kStep = 0.1f;
+    struct Corridor {
+        const char* what;
+        std::vector<Vec3> probes;
+        Vec3 lo{1e9f}, hi{-1e9f};
+        void Add(Vec3 p) {
+            probes.push_back(p);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    } queue{"the queue's walk", {}}, view{"the view of the door", {}};
+    for (float y = 0.15f; y < 1.9f; y += kStep) {
+        for (float x = -22; x <= 17; x += kStep)
+            for (float z = -5.2f; z <= -3.8f + 1e-3f; z += kStep) queue.Add({x, y, z});
+        // Up to the door frame's face.
+        const Vec3 guard{0, y, kGuardEye.z}, door{kClubDoor.x, y, kClubDoor.z + 0.2f};
+        const int n = static_cast<int>(glm::distance(guard, door) / (kStep / 2));
+        for (int i = 0; i <= n; ++i)
+            for (float side = -0.2f; side <= 0.2f + 1e-3f; side += kStep)
+                view.Add(glm::mix(guard, door, float(i) / n) + Vec3{side, 0, 0});
+    }
+    int pieces = 0;
+    for (const auto& o : world.Objects()) {
+        if (o->layer != kStreetLayer || !o->activeInHierarchy()) continue;
+        for (MeshRenderer* m : o->GetComponents<MeshRenderer>()) {
+            ++pieces;
+            const Mat4 shape = m->ShapeMatrix();
+            Vec3 lo{1e9f}, hi{-1e9f};
+            for (int c = 0; c < 8; ++c) {
+                const Vec4 unit{c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f, 1};
+                const Vec3 corner = Vec3(shape * unit);
+                lo = glm::min(lo, corner);
+                hi = glm::max(hi, corner);
+            }
+            Vec3 limit;
+            for (int a = 0; a < 3; ++a) limit[a] = 0.5f + kStep / 2 / std::max(glm::length(Vec3(shape[a])), 1e-6f);
+            const Mat4 toShape = glm::inverse(shape);
+            for (const Corridor* corridor : {&queue, &view}) {
+                if (glm::any(glm::lessThan(hi + kStep, corridor->lo)) ||
+                    glm::any(glm::greaterThan(lo - kStep, corridor->hi)))
+                    continue;
+                for (const Vec3& p : corridor->probes) {
+                    const Vec3 q = glm::abs(Vec3(toShape * Vec4(p, 1)));
+                    if (q.x < limit.x && q.y < limit.y && q.z < limit.z) {
+                        ADD_FAILURE() << o->Path() << " stands in " << corridor->what << " at (" << p.x << ", "
+                                      << p.y << ", " << p.z << ")";
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(pieces, 100) << "the street is missing";
 }
 
 TEST_F(GameplayWorld, TableIsAtTheGuardsPlaceAndBlocksWalking) {
@@ -154,11 +215,11 @@ TEST_F(GameplayWorld, TableIsAtTheGuardsPlaceAndBlocksWalking) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isTrigger);
     Bounds b = box->bounds();
-    ExpectNear(b.min(), {-1.4f, 0, 3.425f}, 0.01f, "table min");
-    ExpectNear(b.max(), {1.4f, 0.95f, 4.175f}, 0.01f, "table max");
+    ExpectNear(b.min(), {-1.4f, 0, -3.825f}, 0.01f, "table min");
+    ExpectNear(b.max(), {1.4f, 0.95f, -3.075f}, 0.01f, "table max");
     // Standing between the guard and the ready customer.
-    EXPECT_LT(b.max().z, 4.6f - 0.2f);
-    EXPECT_GT(b.min().z, 2.75f + 0.3f);
+    EXPECT_LT(b.max().z, kGuardEye.z - 0.2f);
+    EXPECT_GT(b.min().z, -4.5f + 0.3f);
 }
 
 TEST_F(GameplayWorld, EveryToolLiesOnItsSlotWithinReachOfTheGuard) {
@@ -178,7 +239,7 @@ TEST_F(GameplayWorld, EveryToolLiesOnItsSlotWithinReachOfTheGuard) {
         Bounds b = collider->bounds();
         EXPECT_NEAR(b.min().y, 0.95f, 0.03f) << "rests on the table top";
         EXPECT_LT(std::abs(b.center.x), 1.4f);
-        EXPECT_LT(std::abs(b.center.z - 3.8f), 0.375f);
+        EXPECT_LT(std::abs(b.center.z - -3.45f), 0.375f);
 
         RaycastHit hit;
         ASSERT_TRUE(Hit(kGuardEye, b.center - kGuardEye, hit, 2.0f)) << "out of reach";

@@ -369,7 +369,7 @@ def item(name):
 
 
 TABLE_TOP = 0.95
-TABLE_CENTRE = [0, 0, 3.8]
+TABLE_CENTRE = [0, 0, -3.45]  # the guard stands behind it at z -2.65, the customer before it at -4.5
 ROW_Z = {"far": -0.17, "near": 0.19}  # local to the table centre
 
 

@@ -1,9 +1,15 @@
-"""The street in front of the club: content/scenes/gameplay/world.json and the door's clips."""
+"""The street in front of the club: content/scenes/gameplay/world.json and the door's clips.
+
+Everything below is built in the club's own frame: the club front is the plane z = 8 facing -Z, the
+street toward -Z. The scene turns that whole frame half round about the origin (TURN), so in the
+world the club front is the plane z = -8 facing +Z and the customers, who arrive from +X facing -X,
+walk forwards. Numbers in comments are in the club's frame unless they say "world".
+"""
 import math
 import random
 
 from common import (LAYER_IGNORE_RAYCAST, LAYER_STREET, box_collider, count_meshes, inherit_layer, mesh, obj,
-                    point_light, write)
+                    point_light, r, write)
 
 ASPHALT, LANE = "#1a1920", "#d9d6c8"
 PAVING, JOINT, KERB = "#4b4652", "#2b2830", "#77737d"
@@ -301,9 +307,22 @@ def neighbours():
     return [left, right]
 
 
+# The approved customers' walk, in the club's frame: from the guard's table to the club's entry trigger.
+READY_SPOT = (0.0, 4.5)  # world (0, -4.5)
+CLUB_ENTRY = (3.0, 8.8)  # world (-3, -8.8)
+
+
+def lane_frame():
+    dx, dz = CLUB_ENTRY[0] - READY_SPOT[0], CLUB_ENTRY[1] - READY_SPOT[1]
+    n = math.hypot(dx, dz)
+    along = (dx / n, dz / n)
+    return along, (along[1], -along[0])  # direction of the walk, its right-hand side
+
+
 def rope_posts():
-    # Two short lines of posts flank the approved customers' lane to the door (x = 2.2, then to (3, 8.8)).
-    lines = [[(1.25, 5.3), (1.25, 6.7), (1.7, 7.75)], [(3.95, 4.3), (3.95, 5.7), (3.95, 7.1)]]
+    # Two short lines of posts funnel the walk to the door. They start past the queue's path
+    # (z 3.8..5.2 here) and stay off the line from the guard to the door, so the wide side is on +X.
+    lines = [[(0.05, 6.1), (0.7, 6.95), (1.3, 7.75)], [(2.4, 5.75), (3.15, 6.75), (3.9, 7.75)]]
     posts, rope = [], []
     n = 0
     for line in lines:
@@ -321,9 +340,19 @@ def rope_posts():
             mid = [(ax + bx) / 2, top - 0.22, (az + bz) / 2]
             for a, b in (([ax, top, az], mid), (mid, [bx, top, bz])):
                 rope.append(capsule_between(a, b, 0.05, VELVET))
-    carpet = mesh("Box", [2.2, 0.012, 4.4], CARPET, offset=[2.6, 0.006, 5.9])
-    carpet_edge = [mesh("Box", [0.05, 0.014, 4.4], BRASS, offset=[x, 0.007, 5.9]) for x in (1.5, 3.7)]
-    return obj("VelvetRope", [0, 0, 0], components=rope + [carpet] + carpet_edge, children=posts)
+    # The carpet runs along the walk, a little toward the wide side, from past the queue into the doorway.
+    along, side = lane_frame()
+    yaw = math.degrees(math.atan2(along[0], along[1]))
+    near_z, far_z, width, shift = 5.7, 8.35, 1.7, 0.2
+    length = (far_z - near_z) / along[1]
+    s = (near_z - READY_SPOT[1]) / along[1] + length / 2
+    cx = READY_SPOT[0] + along[0] * s + side[0] * shift
+    cz = READY_SPOT[1] + along[1] * s + side[1] * shift
+    carpet = [mesh("Box", [width, 0.012, length], CARPET, offset=[cx, 0.006, cz], rotation=[0, yaw, 0])]
+    for k in (-1, 1):
+        ex, ez = cx + side[0] * k * (width / 2 + 0.02), cz + side[1] * k * (width / 2 + 0.02)
+        carpet.append(mesh("Box", [0.05, 0.014, length], BRASS, offset=[ex, 0.007, ez], rotation=[0, yaw, 0]))
+    return obj("VelvetRope", [0, 0, 0], components=rope + carpet, children=posts)
 
 
 def capsule_between(a, b, thickness, color):
@@ -398,8 +427,24 @@ def door_clips():
     write("animation/controllers/ClubDoor.json", controller)
 
 
+TURN = 180  # yaw of the club's frame in the world
+
+
+def turned(o):
+    """Places a root object of the club's frame in the world: half a turn about the origin."""
+    x, y, z = o.get("position", [0, 0, 0])
+    rx, ry, rz = o.get("rotation", [0, 0, 0])
+    out = {k: v for k, v in o.items() if k not in ("position", "rotation", "children", "components")}
+    out["position"] = r([-x if x else 0, y, -z if z else 0])
+    out["rotation"] = r([rx, (ry + TURN) % 360, rz])
+    for k in ("components", "children"):
+        if k in o:
+            out[k] = o[k]
+    return out
+
+
 def main():
-    objects = [inherit_layer(o) for o in (environment(), street(), club(), club_door())]
+    objects = [turned(inherit_layer(o)) for o in (environment(), street(), club(), club_door())]
     write("scenes/gameplay/world.json", {"objects": objects})
     door_clips()
     return sum(count_meshes(o) for o in objects)

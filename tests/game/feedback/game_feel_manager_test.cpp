@@ -13,13 +13,15 @@ namespace vr::game {
 namespace {
 
 const char* kScene = R"({"name": "FeelTest", "objects": [
-  {"name": "Rig", "position": [0, 0, 4.6], "rotation": [0, 180, 0], "children": [
+  {"name": "Rig", "position": [0, 0, -2.65], "rotation": [0, 180, 0], "children": [
     {"name": "Eyes", "position": [0, 1.6, 0]}
   ]},
-  {"name": "Door", "position": [3, 0, 8]},
+  {"name": "Door", "position": [-3, 0, -8]},
   {"name": "Feel", "components": [{"type": "GameFeelManager", "playerCamera": "Rig/Eyes", "player": "Rig",
                                    "targetToLookAt": "Door"}]}
 ]})";
+
+constexpr Vec3 kDoor{-3, 0, -8};
 
 class GameFeelTest : public ::testing::Test {
 protected:
@@ -106,14 +108,14 @@ TEST_F(GameFeelTest, AGuidedMoveWithAShortLookFinishesTurningBeforeArriving) {
     feel->GuidePlayerToObject(&door, 2.0f, 0.5f);
     door.SetPosition({-20, 0, -20});  // read once: moving the target later changes nothing
     world.Advance(0.6);
-    Vec3 toDoor = glm::normalize(Vec3{3, 0, 8} - rig->position());
+    Vec3 toDoor = glm::normalize(kDoor - rig->position());
     EXPECT_GT(glm::dot(rig->rotation() * kForward, toDoor), 0.999f);
-    EXPECT_GT(glm::distance(rig->position(), Vec3{3, 0, 8}), 1.0f);
-    Vec3 fromEyes = glm::normalize(Vec3{3, 0, 8} - eyes->position());
+    EXPECT_GT(glm::distance(rig->position(), kDoor), 1.0f);
+    Vec3 fromEyes = glm::normalize(kDoor - eyes->position());
     EXPECT_GT(glm::dot(eyes->rotation() * kForward, fromEyes), 0.95f);
 
     world.Advance(1.5);
-    EXPECT_LT(glm::distance(rig->position(), Vec3{3, 0, 8}), 0.01f);
+    EXPECT_LT(glm::distance(rig->position(), kDoor), 0.01f);
 }
 
 TEST_F(GameFeelTest, ASecondManagerRemovesItsObject) {
