@@ -4,6 +4,7 @@
 
 #include "game/customers/customer_manager.h"
 #include "game/player/player_detection.h"
+#include "game/player/player_detection.h"
 #include "game/quests/ac_quest_manager.h"
 #include "game/state/gameplay_manager.h"
 #include "game/state/quest_channels.h"

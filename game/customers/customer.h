@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 #include "platform/render/particle_system.h"
 
 namespace vr::game {
@@ -108,6 +109,69 @@ public:
     void KnockOutBoolOff();
     void startWaveHandAnimations();
 
+    // ---- reactions to the tools (customer_reactions.cpp, customer_removal.cpp) ----
+    // Head-worn tools: a dance while wearing the customer's own copy; the matching return step runs
+    // at the end of the dance (an event of its clip).
+    void StartHeadPhoneDance();
+    void StartFacelockDance();
+    void StartHorseFaceDance();
+    void StartDrunkMeterDance();
+    void StartFeverCheckDance();
+    void StartHelmetDance();
+    void ReturnHeadPhone();
+    void ReturnFacelock();
+    void ReturnHorseFace();
+    void ReturnDrunkMeter();
+    void ReturnFeverCheck();
+    void ReturnHelmet();
+
+    // Bare hands: hit reaction, knock-out, nothing, and round again.
+    void ReceiveHit();
+    void PlayHitReactionAnimationOnly();
+    void ResetHitAndKnockOutBool();
+    // Strike tools.
+    void ReceiveBoxingOrKnuckleHit();
+    void ReturnBoxingGloveOrKnuckleInPlayerHand();
+
+    void StartRocketBag();
+
+    // Razor and trimmer: the pieces go one by one, then pain, then the return step.
+    void StartRazor();
+    void StartTrimmer();
+    void stopRazorAnimation();
+    void stopTrimmerAnimation();
+    void ReturnRazor();
+    void ReturnTrimmer();
+    void StartPainAnimation();
+    void PlayParticleSystems(GameObject* particleParent);
+
+    // Four lines for one return step, picked by the customer's sex and a draw.
+    struct ReactionLines {
+        const char* malePositive;
+        const char* maleNegative;
+        const char* femalePositive;
+        const char* femaleNegative;
+    };
+    static const ReactionLines kHorseFaceLines, kFeverCheckLines, kHelmetLines, kNewLookLines, kDrunkMeterLines;
+    // A draw of 51 or more out of 0..99 is positive.
+    static constexpr int kPositiveFrom = 51;
+    static constexpr float kPunchDelay = 0.6f;
+    static constexpr float kHitResetDelay = 3.0f;
+    static constexpr float kReturnAfterRemoval = 0.3f;
+
+    static constexpr const char* kChickenDance = "Chicken Dance";
+    static constexpr const char* kFaceLockState = "FaceLock";
+    static constexpr const char* kHorseFaceState = "HorseFace";
+    static constexpr const char* kDrunkMeterState = "DrunkMeter";
+    static constexpr const char* kHelmetState = "Helmet";
+    static constexpr const char* kRocketBagState = "RocketBag";
+    static constexpr const char* kTalk = "Talk";
+    static constexpr const char* kInPain = "InPain";
+    static constexpr const char* kHitReaction = "HitReaction_Forward";
+    static constexpr const char* kHit = "Hit";
+    static constexpr const char* kRazorAnimation = "RazorAnimation";
+    static constexpr const char* kTrimmerAnimation = "TrimmerAnimation";
+
     // The body's controller (taken just before the first frame).
     Animator* animator() const { return animator_.Get(); }
 
@@ -166,14 +230,61 @@ public:
         m("KnockOutBoolOn", &Customer::KnockOutBoolOn);
         m("KnockOutBoolOff", &Customer::KnockOutBoolOff);
         m("startWaveHandAnimations", &Customer::startWaveHandAnimations);
-        // Reaction operations (tools) are added here with their implementation.
+        m("StartHeadPhoneDance", &Customer::StartHeadPhoneDance);
+        m("StartFacelockDance", &Customer::StartFacelockDance);
+        m("StartHorseFaceDance", &Customer::StartHorseFaceDance);
+        m("StartDrunkMeterDance", &Customer::StartDrunkMeterDance);
+        m("StartFeverCheckDance", &Customer::StartFeverCheckDance);
+        m("StartHelmetDance", &Customer::StartHelmetDance);
+        m("ReturnHeadPhone", &Customer::ReturnHeadPhone);
+        m("ReturnFacelock", &Customer::ReturnFacelock);
+        m("ReturnHorseFace", &Customer::ReturnHorseFace);
+        m("ReturnDrunkMeter", &Customer::ReturnDrunkMeter);
+        m("ReturnFeverCheck", &Customer::ReturnFeverCheck);
+        m("ReturnHelmet", &Customer::ReturnHelmet);
+        m("ReceiveHit", &Customer::ReceiveHit);
+        m("PlayHitReactionAnimationOnly", &Customer::PlayHitReactionAnimationOnly);
+        m("ResetHitAndKnockOutBool", &Customer::ResetHitAndKnockOutBool);
+        m("ReceiveBoxingOrKnuckleHit", &Customer::ReceiveBoxingOrKnuckleHit);
+        m("ReturnBoxingGloveOrKnuckleInPlayerHand", &Customer::ReturnBoxingGloveOrKnuckleInPlayerHand);
+        m("StartRocketBag", &Customer::StartRocketBag);
+        m("StartRazor", &Customer::StartRazor);
+        m("StartTrimmer", &Customer::StartTrimmer);
+        m("stopRazorAnimation", &Customer::stopRazorAnimation);
+        m("stopTrimmerAnimation", &Customer::stopTrimmerAnimation);
+        m("ReturnRazor", &Customer::ReturnRazor);
+        m("ReturnTrimmer", &Customer::ReturnTrimmer);
+        m("StartPainAnimation", &Customer::StartPainAnimation);
     }
 
 private:
     void Play(const char* state);
     static void ResetAnimation(Animator* controller);
 
+    // Reactions.
+    void StartHeadWorn(const char* state, GameObject* copy);
+    // The common end of a head-worn reaction: the item back to the table, the guard back to aiming.
+    void EndHeadWorn();
+    void GiveHitReaction();
+    void KnockOut();
+    void startPainAnimation();
+    void StopRazorProcess();
+    void StopTrimmerProcess();
+    // The end of a removal: the item already lies on the table (it went back when it reached us).
+    void EndRemoval(GameObject* copy);
+    Routine RecieveHitDelay();
+    Routine RemoveHairSequentially();
+    Routine RemoveEyeBrowsSequentially();
+    static bool AreAllHairsRemoved(const std::vector<Ref<GameObject>>& hairPartsToRemove);
+    void ShowReactionLine(const ReactionLines& lines);
+    // Lines with no draw: the male one if isMale, then the female one if isFemale.
+    void ShowFixedLine(const char* male, const char* female, bool positive);
+    void PlayOnExtra(const std::string& clip);
+
     Ref<Animator> animator_;
+    // The drunk meter and the fever checker share one dance whose end calls both return steps;
+    // only the one whose tool started the dance acts (none started: both do).
+    Features sharedDanceTool_ = Features::none;
 };
 
 }  // namespace vr::game
