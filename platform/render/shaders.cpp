@@ -14,11 +14,24 @@ layout(location = 8) in vec4 iExtra;
 layout(location = 9) in vec4 iLights;
 uniform mat4 uViewProj;
 uniform bool uOutline;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform vec3 uSunColor;
+uniform vec4 uPointPositionRange[16];
+uniform vec3 uPointColor[16];
+uniform vec2 uFogRange;
 out vec3 vWorld;
-out vec3 vNormal;
-flat out vec4 vColor;
-flat out vec4 vExtra;
-flat out vec4 vLights;
+out float vFog;
+flat out vec3 vNormal;
+flat out vec3 vColor;
+flat out vec3 vEmissive;
+flat out vec3 vAmbient;
+flat out vec3 vSun;
+flat out float vHaze;
+// A shape's lights travel with it as flat values: the fragment stage then reads them at fixed
+// places instead of looking each one up per pixel.
+flat out vec4 vLightAt[4];
+flat out vec3 vLightColor[4];
 void main() {
     mat3 m = mat3(iModel);
     // Cofactor matrix: the normal matrix up to scale, cheap and fine with non-uniform sizes.
@@ -31,68 +44,65 @@ void main() {
         float len = length(grow);
         if (len > 1e-8) world.xyz += grow * (flip * iExtra.a * length(aSmooth) / len);
     }
+    // Faces are flat, so the normal is one value per triangle.
     vec3 n = cof * aNormal * flip;
-    vNormal = dot(n, n) > 1e-16 ? n : vec3(0.0, 1.0, 0.0);
+    vNormal = dot(n, n) > 1e-16 ? normalize(n) : vec3(0.0, 1.0, 0.0);
     vWorld = world.xyz;
-    vColor = iColor;
-    vExtra = iExtra;
-    vLights = iLights;
+    // Fog per vertex: distances change slowly across a face; the fragment clamps.
+    vFog = (length(world.xyz - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x);
+    bool unlit = iExtra.a > 0.5;
+    vColor = iColor.rgb;
+    vEmissive = unlit ? vec3(0.0) : iExtra.rgb;
+    vAmbient = unlit ? vec3(1.0) : uAmbient;
+    vSun = unlit ? vec3(0.0) : uSunColor;
+    // Lit things keep a little of their glow through the haze.
+    vHaze = 1.0 - 0.5 * clamp(max(iExtra.r, max(iExtra.g, iExtra.b)), 0.0, 1.0);
+    for (int k = 0; k < 4; ++k) {
+        int i = int(iLights[k]);
+        bool on = !unlit && i >= 0;
+        vec4 pr = uPointPositionRange[max(i, 0)];
+        vLightAt[k] = vec4(pr.xyz, on ? 1.0 / (pr.w * pr.w) : 0.0);
+        vLightColor[k] = on ? uPointColor[max(i, 0)] : vec3(0.0);
+    }
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec4 vExtra;
-flat in vec4 vLights;
-uniform vec3 uEye;
-uniform vec3 uAmbient;
+in float vFog;
+flat in vec3 vNormal;
+flat in vec3 vColor;
+flat in vec3 vEmissive;
+flat in vec3 vAmbient;
+flat in vec3 vSun;
+flat in float vHaze;
+flat in vec4 vLightAt[4];
+flat in vec3 vLightColor[4];
 uniform vec3 uSunToward;
-uniform vec3 uSunColor;
-uniform vec4 uPointPositionRange[16];
-uniform vec3 uPointColor[16];
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 base = vColor.rgb;
-    vec3 color;
-    if (vExtra.a > 0.5) {
-        color = base;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;  // one-sided planes seen from below
-        vec3 light = uAmbient + uSunColor * max(dot(n, uSunToward), 0.0);
-        for (int k = 0; k < 4; ++k) {
-            int i = int(vLights[k]);
-            if (i < 0) break;  // the list is packed: the first gap ends it
-            vec3 d = uPointPositionRange[i].xyz - vWorld;
-            float dist = length(d);
-            // Broad near the lamp, soft to nothing at its range: pools of light rather than spots.
-            float q = dist / uPointPositionRange[i].w;
-            float fade = clamp(1.0 - q * q, 0.0, 1.0);
-            // Slightly wrapped diffuse so neon spills round the edges of what it lights.
-            float facing = clamp((dot(n, d) / max(dist, 1e-4) + 0.25) * 0.8, 0.0, 1.0);
-            light += uPointColor[i] * (fade * fade * facing);
-        }
-        color = base * light + vExtra.rgb;
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;  // one-sided planes seen from below
+    vec3 light = vAmbient + vSun * max(dot(n, uSunToward), 0.0);
+    for (int k = 0; k < 4; ++k) {
+        vec3 d = vLightAt[k].xyz - vWorld;
+        float dd = dot(d, d);
+        // Broad near the lamp, soft to nothing at its range: pools of light rather than spots.
+        float fade = max(1.0 - dd * vLightAt[k].w, 0.0);
+        // Slightly wrapped diffuse so neon spills round the edges of what it lights.
+        float facing = clamp((dot(n, d) * inversesqrt(max(dd, 1e-8)) + 0.25) * 0.8, 0.0, 1.0);
+        light += vLightColor[k] * (fade * fade * facing);
     }
-    float fog = clamp((length(vWorld - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    // Lit things keep a little of their glow through the haze.
-    float glow = clamp(max(vExtra.r, max(vExtra.g, vExtra.b)), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * (1.0 - 0.5 * glow)), 1.0);
+    vec3 color = vColor * light + vEmissive;
+    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0) * vHaze), 1.0);
 }
 )";
 
 const char* const kOutlineFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-flat in vec4 vColor;
-flat in vec4 vExtra;
+flat in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, 1.0); }
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // A triangle covering the screen; the sky is drawn behind everything at the far plane.
