@@ -30,11 +30,12 @@ void Renderer::Release() {
     if (!ready_) return;
     for (auto& [key, mesh] : meshes_) mesh.Destroy();
     meshes_.clear();
-    for (GLuint p : {meshProgram_, outlineProgram_, skyProgram_, particleProgram_})
+    sky_.Release();
+    for (GLuint p : {meshProgram_, outlineProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
     for (GLuint b : {instanceBuffer_, particleQuad_, particleBuffer_})
         if (b) glDeleteBuffers(1, &b);
-    for (GLuint v : {skyVao_, particleVao_})
+    for (GLuint v : {particleVao_})
         if (v) glDeleteVertexArrays(1, &v);
     ready_ = false;
 }
@@ -70,7 +71,6 @@ bool Renderer::Init() {
     } programs[] = {
         {meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
         {outlineProgram_, shaders::kMeshVertex, shaders::kOutlineFragment, "outline"},
-        {skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
         {particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
     };
     ready_ = true;  // from here on Release() cleans up whatever was made
@@ -83,11 +83,14 @@ bool Renderer::Init() {
             return false;
         }
     }
+    if (!sky_.Init(error_)) {
+        Release();
+        return false;
+    }
     FindUniforms(meshProgram_, meshU_);
     FindUniforms(outlineProgram_, outlineU_);
 
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &skyVao_);
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -159,28 +162,6 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, size_t& first,
         first += b.instances.size();
         ++stats_.drawCalls;
     }
-}
-
-void Renderer::DrawSky(const RenderScene& scene, const Mat4& viewProj) {
-    glUseProgram(skyProgram_);
-    auto loc = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-    Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(loc("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(loc("uEye"), 1, glm::value_ptr(scene.eye));
-    glUniform3fv(loc("uTop"), 1, glm::value_ptr(scene.look.skyTop));
-    glUniform3fv(loc("uHorizon"), 1, glm::value_ptr(scene.look.skyHorizon));
-    glUniform3fv(loc("uFogColor"), 1, glm::value_ptr(scene.look.fogColor));
-    Vec3 toward = -scene.look.sunDirection;
-    glUniform3fv(loc("uMoonToward"), 1, glm::value_ptr(toward));
-    glUniform1f(loc("uMoon"), scene.look.hasSun && toward.y > 0.05f ? 1.0f : 0.0f);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
 }
 
 void Renderer::DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up) {
@@ -305,11 +286,11 @@ void Renderer::Render(const World& world, int width, int height) {
             glCullFace(GL_BACK);
         }
         glEnable(GL_DEPTH_TEST);
-        DrawSky(scene, viewProj);
+        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
         DrawParticles(scene, viewProj, right, up);
     } else {
         glDisable(GL_DEPTH_TEST);
-        DrawSky(scene, viewProj);
+        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
     }
     glBindVertexArray(0);
     glUseProgram(0);

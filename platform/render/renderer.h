@@ -10,6 +10,7 @@
 
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/render_scene.h"
+#include "platform/render/sky.h"
 
 namespace vr {
 
@@ -46,7 +47,6 @@ public:
 private:
     void UploadInstances(const RenderScene& scene);
     void DrawBatches(const std::vector<MeshBatch>& batches, size_t& first, bool outlines);
-    void DrawSky(const RenderScene& scene, const Mat4& viewProj);
     void DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up);
     const GpuMesh& Mesh(MeshKey key);
     void Release();
@@ -59,11 +59,11 @@ private:
 
     std::string error_;
     bool ready_ = false;
-    GLuint meshProgram_ = 0, outlineProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+    GLuint meshProgram_ = 0, outlineProgram_ = 0, particleProgram_ = 0;
     MeshUniforms meshU_, outlineU_;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
-    GLuint skyVao_ = 0;
+    SkyPainter sky_;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     size_t particleCapacity_ = 0;
     std::map<MeshKey, GpuMesh> meshes_;

@@ -105,59 +105,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-// A triangle covering the screen; the sky is drawn behind everything at the far plane.
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uFogColor;
-uniform vec3 uMoonToward;
-uniform float uMoon;
-out vec4 fragColor;
-float Hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    float up = dir.y;
-    vec3 color;
-    if (up >= 0.0) {
-        color = mix(uHorizon, uTop, pow(clamp(up, 0.0, 1.0), 0.55));
-        // Stars: a sparse few cells of a fine grid of directions, fading out near the haze.
-        vec3 cell = floor(dir * 140.0);
-        float h = Hash(cell);
-        if (h > 0.9965) {
-            vec3 centre = (cell + 0.5) / 140.0;
-            float d = length(dir - normalize(centre)) * 140.0;
-            float twinkle = 0.6 + 0.4 * fract(h * 91.0);
-            color += vec3(0.9, 0.9, 1.0) * twinkle * smoothstep(0.5, 0.1, d) * smoothstep(0.08, 0.35, up);
-        }
-    } else {
-        color = mix(uHorizon, uFogColor, clamp(-up * 4.0, 0.0, 1.0));
-    }
-    if (uMoon > 0.5) {
-        float c = dot(dir, uMoonToward);
-        color = mix(color, vec3(0.95, 0.93, 0.85), smoothstep(0.9990, 0.9993, c));
-        color += vec3(0.25, 0.22, 0.35) * pow(max(c, 0.0), 300.0);
-    }
-    fragColor = vec4(color, 1.0);
-}
-)";
-
 // Camera-facing quads, one instance a particle: slot 0 corner, 1 position+size, 2 colour.
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;

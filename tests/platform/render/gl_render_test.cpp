@@ -207,6 +207,25 @@ TEST_F(GlRenderTest, WithoutACameraOnlyTheSkyIsDrawn) {
     EXPECT_LT(top.r + top.g + top.b, low.r + low.g + low.b);
 }
 
+TEST_F(GlRenderTest, MoonShowsWhereTheSunComesFromAndHidesBehindShapes) {
+    // Light travelling down and back toward the camera: the moon stands 10 degrees above the centre.
+    Sun({10, 180, 0}, 0.2f);
+    const int moonY = 17;  // 24 - tan(10) / tan(30) * 24
+    Draw();
+    Pixel moon = At(kWidth / 2, moonY), beside = At(kWidth / 2 + 12, moonY);
+    EXPECT_GT(moon.r + moon.g + moon.b, 3 * 200) << moon.r << "," << moon.g << "," << moon.b;
+    EXPECT_LT(beside.r + beside.g + beside.b, 3 * 140);
+    // The glow brightens the sky near the disc more than far from it.
+    Pixel near = At(kWidth / 2, moonY + 4), far = At(kWidth / 2 + 28, moonY + 4);
+    EXPECT_GT(near.r + near.g + near.b, far.r + far.g + far.b);
+
+    Box({0, 1.0f, 6}, {0, 0, 1, 1})->size = {3, 1.5f, 0.2f};
+    Draw();
+    moon = At(kWidth / 2, moonY);
+    EXPECT_LT(moon.r, 60);
+    EXPECT_GT(moon.b, moon.r);
+}
+
 TEST_F(GlRenderTest, DrawCallsGrowWithDistinctMeshesNotObjects) {
     for (int i = 0; i < 200; ++i)
         Box({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 20}, {1, 1, 1, 1});

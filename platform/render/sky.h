@@ -1,0 +1,38 @@
+#pragma once
+// The night sky behind everything: a dome whose vertices carry the gradient, stars as points
+// and the moon as one small quad. A per-pixel sky costs llvmpipe several milliseconds a frame;
+// this way each covered pixel only reads an interpolated colour.
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace vr {
+
+struct SceneLook;
+
+class SkyPainter {
+public:
+    SkyPainter() = default;
+    ~SkyPainter() { Release(); }
+    SkyPainter(const SkyPainter&) = delete;
+    SkyPainter& operator=(const SkyPainter&) = delete;
+
+    // Builds programs and the static meshes; false with the reason in `error`.
+    bool Init(std::string& error);
+    void Release();
+
+    // Draws at the far plane with depth test LEQUAL (what is already drawn stays in front).
+    // `view` and `proj` are the camera's; only the rotation of the view is used. Returns draw calls.
+    int Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight);
+
+private:
+    GLuint domeProgram_ = 0, starProgram_ = 0, moonProgram_ = 0;
+    GLuint domeVao_ = 0, domeVertices_ = 0, domeIndices_ = 0;
+    GLuint starVao_ = 0, starBuffer_ = 0;
+    GLuint moonVao_ = 0;
+    GLsizei domeIndexCount_ = 0, starCount_ = 0;
+};
+
+}  // namespace vr
