@@ -152,7 +152,8 @@ public:
         const char* femalePositive;
         const char* femaleNegative;
     };
-    static const ReactionLines kHorseFaceLines, kFeverCheckLines, kHelmetLines, kNewLookLines, kDrunkMeterLines;
+    static const ReactionLines kHorseFaceLines, kFeverCheckLines, kHelmetLines, kNewLookLines,
+        kDrunkMeterLines;
     // A draw of 51 or more out of 0..99 is positive.
     static constexpr int kPositiveFrom = 51;
     static constexpr float kPunchDelay = 0.6f;

@@ -14,13 +14,14 @@ namespace vr::game {
 const Customer::ReactionLines Customer::kHorseFaceLines{
     "He like the new look!", "He's very made with a HorseMask!", "She likes the new look!",
     "She's very happy with a HorseMask!"};
-const Customer::ReactionLines Customer::kFeverCheckLines{"He Clear Healthy!", "He is very Sick!", "She is Healthy!",
-                                                         "She's sick!"};
+const Customer::ReactionLines Customer::kFeverCheckLines{"He Clear Healthy!", "He is very Sick!",
+                                                         "She is Healthy!", "She's sick!"};
 const Customer::ReactionLines Customer::kHelmetLines{"He like the new look!", "He's very made with a Helmet!",
                                                      "She likes the new Helmet Look!",
                                                      "She's do not likes the Helmet!"};
-const Customer::ReactionLines Customer::kNewLookLines{"He like the new look!", "He's very made with new look!",
-                                                      "She likes the new Look!", "She's do not likes new look!"};
+const Customer::ReactionLines Customer::kNewLookLines{
+    "He like the new look!", "He's very made with new look!", "She likes the new Look!",
+    "She's do not likes new look!"};
 const Customer::ReactionLines Customer::kDrunkMeterLines{
     "He's sober enough to pay for the next round!", "He's trying to tip the door!",
     "She's sober enough to drive everyone home!", "She's waving at two of you!"};
@@ -29,7 +30,9 @@ namespace {
 void SetActive(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
-PlayerDetection* Detection() { return PlayerDetection::instance.Get(); }
+PlayerDetection* Detection() {
+    return PlayerDetection::instance.Get();
+}
 // The end of every reaction: the panel's reset, and the tool shown again where it now lies.
 void GuardBackToAiming() {
     PlayerDetection* detection = Detection();
@@ -44,8 +47,10 @@ void GuardBackToAiming() {
 void Customer::ShowReactionLine(const ReactionLines& lines) {
     const bool positive = world().random.Range(0, 100) >= kPositiveFrom;
     const char* line = nullptr;
-    if (isMale) line = positive ? lines.malePositive : lines.maleNegative;
-    else if (isFemale) line = positive ? lines.femalePositive : lines.femaleNegative;
+    if (isMale)
+        line = positive ? lines.malePositive : lines.maleNegative;
+    else if (isFemale)
+        line = positive ? lines.femalePositive : lines.femaleNegative;
     if (line && AC_QuestManager::instance) AC_QuestManager::instance->ShowNotification(positive, line);
 }
 
@@ -72,10 +77,18 @@ void Customer::StartHeadWorn(const char* state, GameObject* copy) {
         detection->ItemPikPos->transform().GetChild(0)->gameObject()->SetActive(false);
 }
 
-void Customer::StartHeadPhoneDance() { StartHeadWorn(kChickenDance, headPhone.Get()); }
-void Customer::StartFacelockDance() { StartHeadWorn(kFaceLockState, facelock.Get()); }
-void Customer::StartHorseFaceDance() { StartHeadWorn(kHorseFaceState, horseMask.Get()); }
-void Customer::StartHelmetDance() { StartHeadWorn(kHelmetState, helmet.Get()); }
+void Customer::StartHeadPhoneDance() {
+    StartHeadWorn(kChickenDance, headPhone.Get());
+}
+void Customer::StartFacelockDance() {
+    StartHeadWorn(kFaceLockState, facelock.Get());
+}
+void Customer::StartHorseFaceDance() {
+    StartHeadWorn(kHorseFaceState, horseMask.Get());
+}
+void Customer::StartHelmetDance() {
+    StartHeadWorn(kHelmetState, helmet.Get());
+}
 
 void Customer::StartDrunkMeterDance() {
     sharedDanceTool_ = Features::DrunkMeter;
@@ -137,7 +150,9 @@ void Customer::ReturnHelmet() {
 
 // ---- bare hands --------------------------------------------------------------------------------
 
-void Customer::ReceiveHit() { StartRoutine(RecieveHitDelay()); }
+void Customer::ReceiveHit() {
+    StartRoutine(RecieveHitDelay());
+}
 
 Routine Customer::RecieveHitDelay() {
     co_await WaitForSeconds(kPunchDelay);
@@ -180,7 +195,9 @@ void Customer::ResetHitAndKnockOutBool() {
     if (PlayerDetection* detection = Detection()) detection->PunchBtnOn();
 }
 
-void Customer::PlayHitReactionAnimationOnly() { Play(kHitReaction); }
+void Customer::PlayHitReactionAnimationOnly() {
+    Play(kHitReaction);
+}
 
 // ---- strike tools ------------------------------------------------------------------------------
 
@@ -205,6 +222,8 @@ void Customer::ReturnBoxingGloveOrKnuckleInPlayerHand() {
 
 // ---- rocket bag --------------------------------------------------------------------------------
 
-void Customer::StartRocketBag() { Play(kRocketBagState); }
+void Customer::StartRocketBag() {
+    Play(kRocketBagState);
+}
 
 }  // namespace vr::game

@@ -27,7 +27,9 @@ void Customer::PlayParticleSystems(GameObject* particleParent) {
         particles->PlayWithChildren();
 }
 
-void Customer::StartPainAnimation() { startPainAnimation(); }
+void Customer::StartPainAnimation() {
+    startPainAnimation();
+}
 
 void Customer::startPainAnimation() {
     PlayOnExtra(ohNoSound);
@@ -86,7 +88,9 @@ void Customer::StopRazorProcess() {
     SetActive(hairCutParticle, false);
 }
 
-void Customer::ReturnRazor() { EndRemoval(Razor.Get()); }
+void Customer::ReturnRazor() {
+    EndRemoval(Razor.Get());
+}
 
 // ---- trimmer -----------------------------------------------------------------------------------
 
@@ -133,6 +137,8 @@ void Customer::StopTrimmerProcess() {
         detection->lastPickedItem->gameObject()->SendMessage("PlayTrimmerOffSound");
 }
 
-void Customer::ReturnTrimmer() { EndRemoval(trimmer.Get()); }
+void Customer::ReturnTrimmer() {
+    EndRemoval(trimmer.Get());
+}
 
 }  // namespace vr::game

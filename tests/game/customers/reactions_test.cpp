@@ -81,11 +81,14 @@ struct HeadWorn {
 };
 
 const HeadWorn kHeadWorn[] = {
-    {"Headphone", &Customer::StartHeadPhoneDance, "Chicken Dance", "ReturnHeadPhone", &Customer::headPhone, false},
+    {"Headphone", &Customer::StartHeadPhoneDance, "Chicken Dance", "ReturnHeadPhone", &Customer::headPhone,
+     false},
     {"FaceLock", &Customer::StartFacelockDance, "FaceLock", "ReturnFacelock", &Customer::facelock, true},
     {"HorseMask", &Customer::StartHorseFaceDance, "HorseFace", "ReturnHorseFace", &Customer::horseMask, true},
-    {"DrunkMeter", &Customer::StartDrunkMeterDance, "DrunkMeter", "ReturnDrunkMeter", &Customer::drunkMeter, false},
-    {"FeverChecker", &Customer::StartFeverCheckDance, "DrunkMeter", "ReturnFeverCheck", &Customer::feverCheck, false},
+    {"DrunkMeter", &Customer::StartDrunkMeterDance, "DrunkMeter", "ReturnDrunkMeter", &Customer::drunkMeter,
+     false},
+    {"FeverChecker", &Customer::StartFeverCheckDance, "DrunkMeter", "ReturnFeverCheck", &Customer::feverCheck,
+     false},
     {"Helmet", &Customer::StartHelmetDance, "Helmet", "ReturnHelmet", &Customer::helmet, true},
 };
 
@@ -201,7 +204,8 @@ TEST_F(Reactions, DrawnLinesFollowTheDrawAndTheCustomersSex) {
                 const char* expected = male ? (positive ? s.lines->malePositive : s.lines->maleNegative)
                                             : (positive ? s.lines->femalePositive : s.lines->femaleNegative);
                 ASSERT_EQ(Line(), expected) << "draw " << i;
-                ASSERT_EQ(quests->notificationIcon->sprite, positive ? quests->positiveIcon : quests->negativeIcon);
+                ASSERT_EQ(quests->notificationIcon->sprite,
+                          positive ? quests->positiveIcon : quests->negativeIcon);
                 positives += positive;
             }
             EXPECT_NEAR(positives / double(kDraws), 0.49, 0.04);
@@ -437,17 +441,16 @@ TEST_F(Reactions, ACustomerDestroyedMidReactionLeavesNothingPendingBehind) {
         float after;
     };
     const Case cases[] = {
-        {"razor", &Customer::StartRazor, 1.5f},
-        {"trimmer", &Customer::StartTrimmer, 0.5f},
+        {"razor", &Customer::StartRazor, 1.5f},          {"trimmer", &Customer::StartTrimmer, 0.5f},
         {"razor's return", &Customer::StartRazor, 4.1f},  // four pieces: pain at 4 s, return due at 4.3
-        {"punch", &Customer::ReceiveHit, 0.3f},
-        {"punch reset", &Customer::ReceiveHit, 1.0f},
+        {"punch", &Customer::ReceiveHit, 0.3f},          {"punch reset", &Customer::ReceiveHit, 1.0f},
         {"dance", &Customer::StartHeadPhoneDance, 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A customer of its own each time, standing where the queue's customer stands.
-        GameObject* go = SceneManager::Of(world())->Instantiate("Customer_1", Vec3{0, 0, -4.5f}, Quat{1, 0, 0, 0});
+        GameObject* go =
+            SceneManager::Of(world())->Instantiate("Customer_1", Vec3{0, 0, -4.5f}, Quat{1, 0, 0, 0});
         ASSERT_TRUE(go);
         Ref<Customer> doomed(go->GetComponent<Customer>());
         ASSERT_TRUE(doomed);
