@@ -12,9 +12,15 @@ void FPSHandsAnimatorController::Awake() {
         if (auto* a = GetComponent<Animator>()) animator = Ref<Animator>(a);
 }
 
-void FPSHandsAnimatorController::StartHoldingItem() { Set("isHoldingItem", true); }
-void FPSHandsAnimatorController::StoptHoldingItem() { Set("isHoldingItem", false); }
-void FPSHandsAnimatorController::PlaceItem() { Trigger("Place"); }
+void FPSHandsAnimatorController::StartHoldingItem() {
+    Set("isHoldingItem", true);
+}
+void FPSHandsAnimatorController::StoptHoldingItem() {
+    Set("isHoldingItem", false);
+}
+void FPSHandsAnimatorController::PlaceItem() {
+    Trigger("Place");
+}
 
 void FPSHandsAnimatorController::SwingItem() {
     Trigger("Swing");
@@ -27,11 +33,16 @@ void FPSHandsAnimatorController::SwingItem() {
     const char* message = customer->isMale ? "He is hurt" : customer->isFemale ? "She is hurt" : nullptr;
     if (!message) return;
     if (AC_QuestManager::instance)
-        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::UseItem, inHand->features, true, message);
+        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::UseItem, inHand->features, true,
+                                                       message);
 }
 
-void FPSHandsAnimatorController::startThrow() { Set("Throwing", true); }
-void FPSHandsAnimatorController::stopThrow() { Set("Throwing", false); }
+void FPSHandsAnimatorController::startThrow() {
+    Set("Throwing", true);
+}
+void FPSHandsAnimatorController::stopThrow() {
+    Set("Throwing", false);
+}
 
 void FPSHandsAnimatorController::Punch() {
     Set("Punch", true);
@@ -48,18 +59,30 @@ void FPSHandsAnimatorController::ResetPunchAndPunching() {
     Set("Punch", false);
 }
 
-void FPSHandsAnimatorController::ResetPunching() { Set("Punching", false); }
-void FPSHandsAnimatorController::StartWalking() { Set("isWalking", true); }
-void FPSHandsAnimatorController::StopWalking() { Set("isWalking", false); }
+void FPSHandsAnimatorController::ResetPunching() {
+    Set("Punching", false);
+}
+void FPSHandsAnimatorController::StartWalking() {
+    Set("isWalking", true);
+}
+void FPSHandsAnimatorController::StopWalking() {
+    Set("isWalking", false);
+}
 
 void FPSHandsAnimatorController::startPlacing() {
     if (PlayerDetection::instance) PlayerDetection::instance->UseItem();
 }
 
-void FPSHandsAnimatorController::PlayPlacingAnimation() { PlayState("Place"); }
+void FPSHandsAnimatorController::PlayPlacingAnimation() {
+    PlayState("Place");
+}
 // The headphones are placed like any other tool; the dance is the customer's.
-void FPSHandsAnimatorController::PlayHeadPhoneDance() { PlayState("Place"); }
-void FPSHandsAnimatorController::ResetPunchBool() { Set("Punch", false); }
+void FPSHandsAnimatorController::PlayHeadPhoneDance() {
+    PlayState("Place");
+}
+void FPSHandsAnimatorController::ResetPunchBool() {
+    Set("Punch", false);
+}
 
 void FPSHandsAnimatorController::startThrowingFromPlayer() {
     if (PlayerDetection::instance) PlayerDetection::instance->startThrowing();
@@ -68,7 +91,8 @@ void FPSHandsAnimatorController::startThrowingFromPlayer() {
 void FPSHandsAnimatorController::returnKnuckleORBoxingGloveFromCustomer() {
     PlayerDetection* detection = PlayerDetection::instance.Get();
     if (!detection) return;
-    if (Customer* customer = detection->customerInFront.Get()) customer->ReturnBoxingGloveOrKnuckleInPlayerHand();
+    if (Customer* customer = detection->customerInFront.Get())
+        customer->ReturnBoxingGloveOrKnuckleInPlayerHand();
 }
 
 }  // namespace vr::game

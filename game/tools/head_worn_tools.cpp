@@ -16,7 +16,8 @@ void tools::HeadWornMove(IUseable& tool, void (Customer::*reaction)(), const cha
     if (!item || (!customer->isMale && !customer->isFemale)) return;
     // The quest manager reads neither the flag nor the remark.
     if (AC_QuestManager::instance)
-        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::UseItem, item->features, false, remark);
+        AC_QuestManager::instance->UpdateQuestProgress(QuestObjectiveType::UseItem, item->features, false,
+                                                       remark);
 }
 
 void HeadPhone::HeadPhoneOnThePlayersHead() {

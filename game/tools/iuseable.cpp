@@ -40,12 +40,18 @@ void IUseable::Respond(const std::string& male, const std::string& female) {
     if (!customer) return;
     GameplayManager* gm = GameplayManager::instance.Get();
     if (!gm || !gm->customerResponse) return;
-    if (customer->isMale) gm->customerResponse->PlayOneShot(male);
-    else if (customer->isFemale) gm->customerResponse->PlayOneShot(female);
+    if (customer->isMale)
+        gm->customerResponse->PlayOneShot(male);
+    else if (customer->isFemale)
+        gm->customerResponse->PlayOneShot(female);
 }
 
-void IUseable::PickedItemResponse() { Respond(pickedResponse_Male, pickedResponse_Female); }
+void IUseable::PickedItemResponse() {
+    Respond(pickedResponse_Male, pickedResponse_Female);
+}
 
-void IUseable::UsedItemResponse() { Respond(UsedResponse_Male, UsedResponse_Female); }
+void IUseable::UsedItemResponse() {
+    Respond(UsedResponse_Male, UsedResponse_Female);
+}
 
 }  // namespace vr::game
