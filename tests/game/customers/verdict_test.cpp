@@ -51,7 +51,7 @@ TEST(RejectedWalk, CountsPaysNothingAndWalksOnAtTheFirstTriggerThenVanishesAtThe
 
     ASSERT_TRUE(scene.AdvanceUntil([] { return GotoPosition::is2ndTime; }, 10)) << "never reached the first";
     ASSERT_TRUE(c);
-    EXPECT_LT(c->transform()->position().x, -8.0f) << "walks off along the club front, away from the queue";
+    EXPECT_GT(c->transform()->position().x, 8.0f) << "walks back the way it came, facing where it goes";
     const double sentOnAt = scene.world.time.time;
     ASSERT_TRUE(scene.AdvanceUntil([&] { return !c; }, 12)) << "never removed at the second";
     EXPECT_GT(scene.world.time.time - sentOnAt, 5.0);
