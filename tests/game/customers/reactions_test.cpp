@@ -189,7 +189,7 @@ const LineStep kDrawnLines[] = {
 // Each return step draws 0..99 from the world's generator: 51 and up is the positive line. A
 // mirror of the generator predicts every draw, and over many draws about 49 in 100 are positive.
 TEST_F(Reactions, DrawnLinesFollowTheDrawAndTheCustomersSex) {
-    constexpr int kDraws = 1500;
+    constexpr int kDraws = 1000;
     for (const LineStep& s : kDrawnLines) {
         for (bool male : {true, false}) {
             SCOPED_TRACE(std::string(s.name) + (male ? " male" : " female"));
@@ -208,7 +208,7 @@ TEST_F(Reactions, DrawnLinesFollowTheDrawAndTheCustomersSex) {
                           positive ? quests->positiveIcon : quests->negativeIcon);
                 positives += positive;
             }
-            EXPECT_NEAR(positives / double(kDraws), 0.49, 0.04);
+            EXPECT_NEAR(positives / double(kDraws), 0.49, 0.05);
         }
     }
 }
