@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/component_cast.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 
@@ -49,7 +50,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentCast<T>::Of(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -57,7 +58,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyQueued_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>::Of(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
