@@ -68,15 +68,15 @@ void AudioClips::Add(AudioClip clip) {
 }
 
 bool AudioClips::LoadWav(const std::string& name, const std::string& path, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &data, &length)) {
         error = path + ": " + SDL_GetError();
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, synth::kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1, synth::kSampleRate) < 0) {
         error = path + ": " + SDL_GetError();
         SDL_FreeWAV(data);
         return false;

@@ -89,32 +89,32 @@ float Envelope::At(double t, double length) const {
     return static_cast<float>(level(releaseAt) * k * k);
 }
 
-Buffer Tone(const ToneSpec& spec) {
-    const size_t n = SamplesFor(spec.duration);
+Buffer Tone(const ToneSpec& tone) {
+    const size_t n = SamplesFor(tone.duration);
     Buffer out(n);
-    Noise noise(spec.seed);
-    const double sweepTime = spec.sweepTime > 0 ? spec.sweepTime : spec.duration;
-    const double logSweep = std::log(std::max(spec.sweep, 1e-4f));
-    const double pw = std::clamp<double>(spec.pulseWidth, 0.05, 0.95);
+    Noise noise(tone.seed);
+    const double sweepTime = tone.sweepTime > 0 ? tone.sweepTime : tone.duration;
+    const double logSweep = std::log(std::max(tone.sweep, 1e-4f));
+    const double pw = std::clamp<double>(tone.pulseWidth, 0.05, 0.95);
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        double f = spec.freq * std::exp(logSweep * std::min(t / sweepTime, 1.0));
-        if (spec.vibratoDepth != 0)
-            f *= std::pow(2.0, spec.vibratoDepth * std::sin(2 * kPi * spec.vibratoRate * t) / 12.0);
+        double f = tone.freq * std::exp(logSweep * std::min(t / sweepTime, 1.0));
+        if (tone.vibratoDepth != 0)
+            f *= std::pow(2.0, tone.vibratoDepth * std::sin(2 * kPi * tone.vibratoRate * t) / 12.0);
         const double dt = std::clamp(f / kSampleRate, 0.0, 0.5);
         double v;
-        if (spec.wave == Wave::WhiteNoise)
+        if (tone.wave == Wave::WhiteNoise)
             v = noise.White();
-        else if (spec.wave == Wave::PinkNoise)
+        else if (tone.wave == Wave::PinkNoise)
             v = noise.Pink();
         else
-            v = WaveAt(spec.wave, phase, std::max(dt, 1e-9), pw);
+            v = WaveAt(tone.wave, phase, std::max(dt, 1e-9), pw);
         phase += dt;
         phase -= std::floor(phase);
-        double g = spec.gain * spec.env.At(t, spec.duration);
-        if (spec.tremoloDepth > 0)
-            g *= 1.0 - spec.tremoloDepth * (0.5 - 0.5 * std::cos(2 * kPi * spec.tremoloRate * t));
+        double g = tone.gain * tone.env.At(t, tone.duration);
+        if (tone.tremoloDepth > 0)
+            g *= 1.0 - tone.tremoloDepth * (0.5 - 0.5 * std::cos(2 * kPi * tone.tremoloRate * t));
         out[i] = static_cast<float>(v * g);
     }
     return out;

@@ -53,7 +53,7 @@ struct ToneSpec {
 };
 
 // One enveloped note (or burst of noise) of exactly SamplesFor(duration) samples.
-Buffer Tone(const ToneSpec& spec);
+Buffer Tone(const ToneSpec& tone);
 
 // Two-pole state-variable filters (stable for any cutoff); the cutoff glides from `from` to `to`
 // over the buffer, exponentially.
@@ -88,7 +88,7 @@ struct BabbleSpec {
     float gap = 0.25f;               // fraction of each syllable left silent
     uint64_t seed = 1;
 };
-Buffer Babble(const BabbleSpec& spec);
+Buffer Babble(const BabbleSpec& voice);
 
 // Equal-tempered frequency of a note name ("A4" = 440, "C#3", "Eb2"); false if not a note name.
 bool NoteFrequency(const char* name, float& hz);

@@ -36,33 +36,33 @@ struct Syllable {
 };
 }  // namespace
 
-Buffer Babble(const BabbleSpec& spec) {
-    const size_t n = SamplesFor(spec.duration);
+Buffer Babble(const BabbleSpec& voice) {
+    const size_t n = SamplesFor(voice.duration);
     Buffer out(n);
     if (n == 0) return out;
-    Noise rng(spec.seed);
-    Noise breathNoise(spec.seed * 31 + 7);
+    Noise rng(voice.seed);
+    Noise breathNoise(voice.seed * 31 + 7);
 
     // Lay out the syllables first so the formants can glide from one vowel to the next.
-    const double sylLength = 1.0 / std::max(spec.syllableRate, 0.5f);
+    const double sylLength = 1.0 / std::max(voice.syllableRate, 0.5f);
     std::vector<Syllable> syllables;
-    for (double t = 0; t < spec.duration - 0.03; t += sylLength * (0.75 + 0.5 * rng.Uniform01())) {
+    for (double t = 0; t < voice.duration - 0.03; t += sylLength * (0.75 + 0.5 * rng.Uniform01())) {
         Syllable s;
         const Vowel& v = kVowels[static_cast<int>(rng.Uniform01() * kVowelCount) % kVowelCount];
-        auto wobble = [&] { return (0.92f + 0.16f * rng.Uniform01()) * spec.formantScale; };
+        auto wobble = [&] { return (0.92f + 0.16f * rng.Uniform01()) * voice.formantScale; };
         s.vowel = {v.f1 * wobble(), v.f2 * wobble(), v.f3 * wobble()};
         s.start = t;
-        const bool consonant = rng.Uniform01() < spec.consonants;
+        const bool consonant = rng.Uniform01() < voice.consonants;
         s.voicedStart = t + (consonant ? 0.025 + 0.03 * rng.Uniform01() : 0.0);
-        s.end = std::min<double>(t + sylLength * (1.0 - spec.gap), spec.duration);
+        s.end = std::min<double>(t + sylLength * (1.0 - voice.gap), voice.duration);
         s.gain = 0.7f + 0.3f * rng.Uniform01();
-        s.inflection = std::pow(2.0f, (rng.Uniform01() - 0.5f) * (2.0f + 2.0f * spec.roughness) / 12.0f);
+        s.inflection = std::pow(2.0f, (rng.Uniform01() - 0.5f) * (2.0f + 2.0f * voice.roughness) / 12.0f);
         s.burstCutoff = consonant ? 2500.0f + 4000.0f * rng.Uniform01() : 0.0f;
         syllables.push_back(s);
     }
     if (syllables.empty()) return out;
     // The last syllable carries to the end of the phrase (people trail off, they don't stop dead).
-    syllables.back().end = spec.duration;
+    syllables.back().end = voice.duration;
 
     Svf formant[3];
     Svf burst;
@@ -91,20 +91,20 @@ Buffer Babble(const BabbleSpec& spec) {
         }
 
         // Pitch: the phrase contour, the syllable's inflection, a tremble and a little jitter.
-        double f0 = spec.pitch * ContourAt(spec.contour, t / spec.duration) * s.inflection;
-        if (spec.vibrato > 0) f0 *= std::pow(2.0, spec.vibrato * std::sin(2 * kPi * 6.0 * t) / 12.0);
+        double f0 = voice.pitch * ContourAt(voice.contour, t / voice.duration) * s.inflection;
+        if (voice.vibrato > 0) f0 *= std::pow(2.0, voice.vibrato * std::sin(2 * kPi * 6.0 * t) / 12.0);
         f0 *= jitter;
         const double dt = std::clamp(f0 / kSampleRate, 1e-6, 0.25);
         phase += dt;
         if (phase >= 1) {
             phase -= 1;
-            jitter = 1.0f + (rng.Uniform01() - 0.5f) * (0.01f + 0.06f * spec.roughness);
+            jitter = 1.0f + (rng.Uniform01() - 0.5f) * (0.01f + 0.06f * voice.roughness);
         }
         // Glottal pulse: a falling ramp, brighter (more square) when rough.
         double glottal = 1.0 - 2.0 * phase;
         if (phase < dt) glottal -= (phase / dt - 1.0) * (phase / dt - 1.0);
-        if (spec.roughness > 0) glottal = std::tanh(glottal * (1.0 + 3.0 * spec.roughness));
-        const double source = glottal * (1.0 - spec.breath) + breathNoise.White() * spec.breath * 1.5;
+        if (voice.roughness > 0) glottal = std::tanh(glottal * (1.0 + 3.0 * voice.roughness));
+        const double source = glottal * (1.0 - voice.breath) + breathNoise.White() * voice.breath * 1.5;
 
         double voice = 0;
         for (int k = 0; k < 3; ++k) voice += formantGain[k] * formant[k].Process(source, FilterKind::BandPass);
@@ -121,7 +121,7 @@ Buffer Babble(const BabbleSpec& spec) {
     }
     // The phrase as a whole fades in and out so it never starts or ends on a click.
     Envelope phrase{0.005f, 0.0f, 1.0f, 0.02f};
-    for (size_t i = 0; i < n; ++i) out[i] *= phrase.At(static_cast<double>(i) / kSampleRate, spec.duration);
+    for (size_t i = 0; i < n; ++i) out[i] *= phrase.At(static_cast<double>(i) / kSampleRate, voice.duration);
     return out;
 }
 

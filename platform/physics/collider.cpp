@@ -10,21 +10,21 @@
 
 namespace vr {
 
-ShapeSpec BoxCollider::Spec() const {
+ShapeSpec BoxCollider::ShapeDesc() const {
     ShapeSpec s;
     s.kind = ShapeSpec::Kind::Box;
     s.size = size;
     return s;
 }
 
-ShapeSpec SphereCollider::Spec() const {
+ShapeSpec SphereCollider::ShapeDesc() const {
     ShapeSpec s;
     s.kind = ShapeSpec::Kind::Sphere;
     s.radius = radius;
     return s;
 }
 
-ShapeSpec CapsuleCollider::Spec() const {
+ShapeSpec CapsuleCollider::ShapeDesc() const {
     ShapeSpec s;
     s.kind = ShapeSpec::Kind::Capsule;
     s.radius = radius;
@@ -41,7 +41,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    detail::ScaledShape s = detail::ScaleShape(Spec(), transform()->lossyScale());
+    detail::ScaledShape s = detail::ScaleShape(ShapeDesc(), transform()->lossyScale());
     detail::Pose pose = detail::ShapePose(*this);
     glm::mat3 r = glm::mat3_cast(pose.rotation);
     Vec3 extents{0, 0, 0};

@@ -40,7 +40,7 @@ public:
     // World-space box around the shape as it stands now.
     Bounds bounds() const;
 
-    virtual ShapeSpec Spec() const = 0;
+    virtual ShapeSpec ShapeDesc() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -62,7 +62,7 @@ private:
 class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
-    ShapeSpec Spec() const override;
+    ShapeSpec ShapeDesc() const override;
     template <class V>
     static void Fields(V& v, BoxCollider& c) {
         BaseFields(v, c);
@@ -73,7 +73,7 @@ public:
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    ShapeSpec Spec() const override;
+    ShapeSpec ShapeDesc() const override;
     template <class V>
     static void Fields(V& v, SphereCollider& c) {
         BaseFields(v, c);
@@ -92,7 +92,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included
     CapsuleDirection direction = CapsuleDirection::Y;
-    ShapeSpec Spec() const override;
+    ShapeSpec ShapeDesc() const override;
     template <class V>
     static void Fields(V& v, CapsuleCollider& c) {
         BaseFields(v, c);

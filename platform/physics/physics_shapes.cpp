@@ -20,24 +20,24 @@ bool ScaledShape::Near(const ScaledShape& o) const {
     return d.x <= kShapeEpsilon && d.y <= kShapeEpsilon && d.z <= kShapeEpsilon;
 }
 
-ScaledShape ScaleShape(const ShapeSpec& spec, Vec3 scale) {
+ScaledShape ScaleShape(const ShapeSpec& desc, Vec3 scale) {
     scale = glm::abs(scale);
     ScaledShape s;
-    s.kind = spec.kind;
-    switch (spec.kind) {
+    s.kind = desc.kind;
+    switch (desc.kind) {
         case ShapeSpec::Kind::Box:
-            s.dims = glm::max(glm::abs(spec.size) * scale * 0.5f, Vec3(kMinSize));
+            s.dims = glm::max(glm::abs(desc.size) * scale * 0.5f, Vec3(kMinSize));
             break;
         case ShapeSpec::Kind::Sphere:
-            s.dims.x = std::max(std::abs(spec.radius) * std::max({scale.x, scale.y, scale.z}), kMinSize);
+            s.dims.x = std::max(std::abs(desc.radius) * std::max({scale.x, scale.y, scale.z}), kMinSize);
             break;
         case ShapeSpec::Kind::Capsule: {
-            s.axis = std::clamp(spec.axis, 0, 2);
+            s.axis = std::clamp(desc.axis, 0, 2);
             float across = 0;
             for (int i = 0; i < 3; ++i)
                 if (i != s.axis) across = std::max(across, scale[i]);
-            float radius = std::max(std::abs(spec.radius) * across, kMinSize);
-            float length = std::abs(spec.height) * scale[s.axis];
+            float radius = std::max(std::abs(desc.radius) * across, kMinSize);
+            float length = std::abs(desc.height) * scale[s.axis];
             s.dims.x = radius;
             s.dims.y = std::max(length - 2 * radius, 0.0f);  // a short capsule is a sphere
             break;

@@ -64,7 +64,7 @@ static BodyRec* FindBody(const std::unordered_map<const Rigidbody*, BodyRec*>& i
 
 static void SyncStandalone(btDiscreteDynamicsWorld& world, ColliderRec& c) {
     const Collider& col = *c.collider;
-    ScaledShape dims = ScaleShape(col.Spec(), col.transform()->lossyScale());
+    ScaledShape dims = ScaleShape(col.ShapeDesc(), col.transform()->lossyScale());
     int group = c.attached ? kBodyGroup : kStaticGroup;
     btTransform pose = ShapePose(col).ToBt();
     if (c.object && dims.Near(c.dims) && group == c.group) {
@@ -163,7 +163,7 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
     for (ColliderRec* c : b.wanted) {
         const Collider& col = *c->collider;
         keys.push_back(
-            {ScaleShape(col.Spec(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
+            {ScaleShape(col.ShapeDesc(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
     }
     bool same = !b.structureDirty && b.wanted == b.children && keys.size() == b.keys.size();
     for (size_t i = 0; same && i < keys.size(); ++i)

@@ -50,7 +50,7 @@ struct ScaledShape {
     int axis = 1;
     bool Near(const ScaledShape& o) const;
 };
-ScaledShape ScaleShape(const ShapeSpec& spec, Vec3 scale);
+ScaledShape ScaleShape(const ShapeSpec& desc, Vec3 scale);
 std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s);
 // Where the shape sits in the world: the transform's pose moved by the scaled centre.
 Pose ShapePose(const Collider& c);
