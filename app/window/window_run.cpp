@@ -21,7 +21,7 @@
 #include "app/window/ad_overlay.h"
 #include "app/window/dev_overlay.h"
 #include "app/window/gl_window.h"
-#include "app/window/script_player.h"
+#include "app/script_player.h"
 #include "app/window/ui_painter.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_audio_backend.h"
@@ -78,7 +78,10 @@ public:
           ui_(world.GetSystem<UISystem>()),
           router_(input_, ui_),
           script_(std::move(script)),
-          automated_(script_ || !o.screenshot.empty() || o.benchFrames > 0) {}
+          automated_(script_ || !o.screenshot.empty() || o.benchFrames > 0) {
+        // Scripted clicks meet the house ads first, like real ones, so a script can close a card.
+        if (script_) script_->clickTaker = [this](Vec2 p) { return ads_.Click(p, ScreenSize()); };
+    }
 
     bool quit = false;
     DevOverlay dev;

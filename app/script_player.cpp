@@ -1,9 +1,15 @@
-#include "app/window/script_player.h"
+#include "app/script_player.h"
 
 #include "platform/input/input_router.h"
 #include "platform/input/input_state.h"
 
 namespace vr::app {
+
+void ScriptPlayer::Click(InputRouter& router, KeyCode button) {
+    if (button == kMouseLeft && clickTaker && clickTaker(cursor_)) return;
+    router.MouseButton(button, true, cursor_);
+    router.MouseButton(button, false, cursor_);
+}
 
 void ScriptPlayer::Apply(double gameTime, InputRouter& router, Vec2 window) {
     if (cursor_.x < 0) cursor_ = window * 0.5f;
@@ -17,8 +23,7 @@ void ScriptPlayer::Apply(double gameTime, InputRouter& router, Vec2 window) {
             case K::KeyPress: {
                 KeyCode k = InputState::KeyFromName(c.key);
                 if (k >= kMouseLeft) {
-                    router.MouseButton(k, true, cursor_);
-                    router.MouseButton(k, false, cursor_);
+                    Click(router, k);
                 } else {
                     router.Key(k, true);
                     router.Key(k, false);
@@ -31,11 +36,11 @@ void ScriptPlayer::Apply(double gameTime, InputRouter& router, Vec2 window) {
                 break;
             case K::Click:
                 cursor_ = {c.x, c.y};
-                router.MouseButton(kMouseLeft, true, cursor_);
-                router.MouseButton(kMouseLeft, false, cursor_);
+                Click(router, kMouseLeft);
                 break;
             case K::Tap: {
                 Vec2 p{c.x * window.x, c.y * window.y};
+                if (clickTaker && clickTaker(p)) break;
                 int64_t finger = nextFinger_++;
                 router.TouchDown(finger, p, window);
                 router.TouchUp(finger, p);
