@@ -20,16 +20,40 @@ Vec4 Rgba(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-InstanceData ShapeInstance(const MeshRenderer& m) {
+InstanceData ShapeInstance(const MeshRenderer& m, const Mat4& model) {
     Vec3 glow = Rgb(m.emissive) * m.emissiveStrength;
-    return {m.ShapeMatrix(), Rgba(m.color), Vec4(glow, m.unlit ? 1.0f : 0.0f), Vec4(-1)};
+    return {model, Rgba(m.color), Vec4(glow, m.unlit ? 1.0f : 0.0f), Vec4(-1)};
 }
 
-void AddParticles(const ParticleSystem& p, std::vector<ParticleInstance>& out) {
+// The shape fills its unit box: a sphere of half its diagonal holds it.
+float BoundingRadius(const Mat4& model) {
+    return 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                            glm::dot(Vec3(model[2]), Vec3(model[2])));
+}
+
+// What the gather step needs to know of the camera; without one nothing is culled or simplified.
+struct View {
+    bool active = false;
+    Frustum frustum{};
+    Vec3 eye{0};
+
+    bool Sees(Vec3 centre, float radius) const { return !active || frustum.SeesSphere(centre, radius); }
+    MeshKey Key(const MeshRenderer& m, Vec3 centre, float radius) const {
+        int segments = active ? SegmentsAtDistance(m.segments, glm::length(centre - eye), radius) : m.segments;
+        return MeshKeyFor(m.shape, segments);
+    }
+};
+
+void AddParticles(const ParticleSystem& p, const View& view, std::vector<ParticleInstance>& out, size_t& culled) {
     for (const Particle& q : p.particles()) {
         float t = q.lifetime > 0 ? Clamp01(q.age / q.lifetime) : 1.0f;
         float size = Lerp(p.startSize, p.endSize, t);
         if (size <= 0) continue;
+        // A camera-facing square: its corners lie within size / sqrt(2) of the middle.
+        if (!view.Sees(q.position, size * 0.7072f)) {
+            ++culled;
+            continue;
+        }
         Vec4 c = glm::mix(Rgba(p.startColor), Rgba(p.endColor), t);
         if (c.w <= 0.003f) continue;
         out.push_back({Vec4(q.position, size), c});
@@ -45,6 +69,32 @@ void SetLook(SceneLook& look, const RenderSettings& s) {
     look.fogEnd = std::max(s.fogEnd, s.fogStart + 0.01f);
 }
 }  // namespace
+
+Frustum Frustum::FromViewProjection(const Mat4& m) {
+    // Each clip plane is the last row plus or minus one of the others (GL clip space, -w..w).
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum f;
+    for (int i = 0; i < 3; ++i) {
+        f.planes[2 * i] = row(3) + row(i);
+        f.planes[2 * i + 1] = row(3) - row(i);
+    }
+    for (Vec4& p : f.planes) {
+        float len = glm::length(Vec3(p));
+        if (len > 0) p /= len;
+    }
+    return f;
+}
+
+bool Frustum::SeesSphere(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+int SegmentsAtDistance(int segments, float distance, float radius) {
+    if (distance <= kLodDistance * std::max(1.0f, radius)) return segments;
+    return std::min(segments, std::max(kLodMinSegments, segments / 2));
+}
 
 size_t RenderScene::InstanceCount() const {
     size_t n = 0;
@@ -77,7 +127,7 @@ void SceneGatherer::Compact(std::vector<MeshBatch>& batches, std::map<MeshKey, s
     for (size_t i = 0; i < batches.size(); ++i) slots[batches[i].key] = i;
 }
 
-const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camera) {
+const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camera, float aspect) {
     static const RenderSettings kDefaults;
     RenderScene& s = scene_;
     for (MeshBatch& b : s.batches) b.instances.clear();
@@ -87,6 +137,13 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
     s.pointLights.clear();
     allLights_.clear();
     s.eye = camera ? camera->gameObject()->transform().position() : Vec3{0};
+    s.culled = 0;
+    View view;
+    if (camera) {
+        view.active = true;
+        view.eye = s.eye;
+        view.frustum = Frustum::FromViewProjection(camera->ProjectionMatrix(aspect) * camera->ViewMatrix());
+    }
     s.look.hasSun = false;
     SetLook(s.look, kDefaults);
     bool haveSettings = false;
@@ -97,14 +154,29 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
             if (!c->enabled()) continue;
             Component* raw = c.get();
             if (auto* m = dynamic_cast<MeshRenderer*>(raw)) {
-                Add(s.batches, batchSlots_, MeshKeyFor(m->shape, m->segments), ShapeInstance(*m));
+                Mat4 model = m->ShapeMatrix();
+                Vec3 centre{model[3]};
+                float radius = BoundingRadius(model);
+                if (!view.Sees(centre, radius)) {
+                    ++s.culled;
+                    continue;
+                }
+                Add(s.batches, batchSlots_, view.Key(*m, centre, radius), ShapeInstance(*m, model));
             } else if (auto* o = dynamic_cast<Outline*>(raw)) {
                 // The hull covers the object and everything under it that draws.
                 for (MeshRenderer* m : object->GetComponentsInChildren<MeshRenderer>()) {
                     if (!m->enabled()) continue;
-                    InstanceData d{m->ShapeMatrix(), Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth),
-                                   Vec4(-1)};
-                    Add(s.outlines, outlineSlots_, MeshKeyFor(m->shape, m->segments), d);
+                    Mat4 model = m->ShapeMatrix();
+                    Vec3 centre{model[3]};
+                    float radius = BoundingRadius(model);
+                    // The hull grows by its width, up to three times that at sharp corners.
+                    if (!view.Sees(centre, radius + 3 * std::abs(o->outlineWidth))) {
+                        ++s.culled;
+                        continue;
+                    }
+                    InstanceData d{model, Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth), Vec4(-1)};
+                    // Same sides as the shape it wraps, so the hull follows its facets.
+                    Add(s.outlines, outlineSlots_, view.Key(*m, centre, radius), d);
                 }
             } else if (auto* l = dynamic_cast<Light*>(raw)) {
                 Vec3 color = Rgb(l->color) * l->intensity;
@@ -119,7 +191,7 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                     allLights_.push_back({t.position(), l->range, color});
                 }
             } else if (auto* p = dynamic_cast<ParticleSystem*>(raw)) {
-                AddParticles(*p, p->additive ? s.additiveParticles : s.blendedParticles);
+                AddParticles(*p, view, p->additive ? s.additiveParticles : s.blendedParticles, s.culled);
             } else if (auto* r = dynamic_cast<RenderSettings*>(raw)) {
                 if (!haveSettings) SetLook(s.look, *r);
                 haveSettings = true;
@@ -156,11 +228,8 @@ void SceneGatherer::AssignLights() {
         for (InstanceData& d : b.instances) {
             d.lights = Vec4(-1);
             if (d.extra.w > 0.5f) continue;  // unlit
-            // The shape fills its unit box: a sphere of half its diagonal holds it.
             Vec3 centre{d.model[3]};
-            float radius = 0.5f * std::sqrt(glm::dot(Vec3(d.model[0]), Vec3(d.model[0])) +
-                                            glm::dot(Vec3(d.model[1]), Vec3(d.model[1])) +
-                                            glm::dot(Vec3(d.model[2]), Vec3(d.model[2])));
+            float radius = BoundingRadius(d.model);
             int n = 0;
             for (size_t i = 0; i < scene_.pointLights.size() && n < RenderScene::kLightsPerInstance; ++i) {
                 const PointLightData& l = scene_.pointLights[i];

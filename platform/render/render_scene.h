@@ -44,6 +44,19 @@ struct SceneLook {
     Vec3 sunColor{0};
 };
 
+// The six planes of a view-projection, for throwing away what cannot reach the screen.
+struct Frustum {
+    Vec4 planes[6];  // xyz inward normal (unit length), w offset: inside where dot(n, p) + w >= 0
+    static Frustum FromViewProjection(const Mat4& viewProj);
+    bool SeesSphere(Vec3 centre, float radius) const;
+};
+
+// Round shapes this far away (in metres, times their radius when larger than 1 m) draw with half
+// their sides, never fewer than kLodMinSegments: the lost facets are a pixel or two across there.
+constexpr float kLodDistance = 12;
+constexpr int kLodMinSegments = 6;
+int SegmentsAtDistance(int segments, float distance, float radius);
+
 struct RenderScene {
     static constexpr int kMaxPointLights = 16;
     // Per-pixel lighting is what llvmpipe pays for: each shape is lit by the few lights that reach it.
@@ -56,6 +69,7 @@ struct RenderScene {
     std::vector<PointLightData> pointLights;  // at most kMaxPointLights, the ones nearest the eye
     SceneLook look;
     Vec3 eye{0};
+    size_t culled = 0;  // shapes, hulls and particles left out because the camera cannot see them
 
     size_t InstanceCount() const;
 };
@@ -63,8 +77,9 @@ struct RenderScene {
 // Keeps its vectors between frames so a steady scene gathers without allocating.
 class SceneGatherer {
 public:
-    // `camera` may be null: lights and look are still gathered, nearest lights measured from the origin.
-    const RenderScene& Gather(const World& world, const Camera* camera);
+    // `camera` may be null: lights and look are still gathered, nearest lights measured from the
+    // origin, and nothing is culled. `aspect` (width / height) shapes the camera's frustum.
+    const RenderScene& Gather(const World& world, const Camera* camera, float aspect = 16.0f / 9.0f);
 
 private:
     void Add(std::vector<MeshBatch>& into, std::map<MeshKey, size_t>& slots, MeshKey key,

@@ -214,9 +214,9 @@ void Renderer::Render(const World& world, int width, int height) {
     stats_ = {};
     Camera* camera = Camera::Main();
     if (camera && &camera->gameObject()->world() != &world) camera = nullptr;
-    const RenderScene& scene = gatherer_.Gather(world, camera);
-
     float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const RenderScene& scene = gatherer_.Gather(world, camera, aspect);
+
     Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1));
     Mat4 proj = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 300.0f);
     Vec3 right = kRight, up = kUp;

@@ -98,8 +98,11 @@ constexpr float kStarAngle = 1.0f / 140.0f;
 constexpr int kStars = 650;
 
 // Elevations in degrees: dense near the horizon, where the gradient and the haze change fastest.
-constexpr float kRings[] = {-90, -60, -40, -26, -16, -13, -10, -8, -6, -4, -2, -1, 0,   0.5f, 1,  2, 3,
-                            4,   5,   6,   8,   10,  12,  15,  18, 22, 26, 31, 37, 44, 52,   61, 71, 81, 90};
+// Below -16 degrees the haze is the fog colour the frame was cleared with (the vertex shader reaches
+// it at a quarter below the horizon), so the dome stops there: covering the street seen from above
+// with a bowl the depth test then throws away was most of the sky's cost.
+constexpr float kRings[] = {-16, -13, -10, -8, -6, -4, -2, -1, 0,  0.5f, 1,  2,  3,  4,  5,  6,  8,
+                            10,  12,  15,  18, 22, 26, 31, 37, 44, 52,   61, 71, 81, 90};
 constexpr int kSegments = 32;
 
 uint32_t Hash(uint32_t x) {

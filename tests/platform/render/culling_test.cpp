@@ -1,0 +1,131 @@
+// What the camera cannot see is left out of the frame, and far round shapes use fewer sides.
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_scene.h"
+
+using namespace vr;
+
+namespace {
+
+// A 60-degree camera at the origin looking along +Z; at 16:9 the frustum's sides are 45.7 degrees
+// off the axis, so at z = 10 the left edge is at x = -10.26.
+class CullingTest : public ::testing::Test {
+protected:
+    void SetUp() override { camera = world.CreateObject("Camera")->AddComponent<Camera>(); }
+
+    MeshRenderer* Shape(MeshShape shape, Vec3 at, Vec3 size = {1, 1, 1}, int segments = 12) {
+        auto* m = world.CreateObject("Shape")->AddComponent<MeshRenderer>();
+        m->gameObject()->transform().localPosition = at;
+        m->shape = shape;
+        m->size = size;
+        m->segments = segments;
+        return m;
+    }
+    size_t Count(const std::vector<MeshBatch>& batches, MeshKey key) {
+        for (const MeshBatch& b : batches)
+            if (b.key == key) return b.instances.size();
+        return 0;
+    }
+
+    World world;
+    Camera* camera = nullptr;
+    SceneGatherer gatherer;
+};
+
+TEST_F(CullingTest, OnlyShapesWhoseBoundsReachTheFrustumAreGathered) {
+    // A unit box is held by a sphere of radius 0.87.
+    struct Case {
+        const char* where;
+        Vec3 at;
+        Vec3 size;
+        bool drawn;
+    } cases[] = {
+        {"ahead", {0, 0, 10}, {1, 1, 1}, true},
+        {"behind", {0, 0, -10}, {1, 1, 1}, false},
+        {"just past the left edge, a corner still in view", {-10.76f, 0, 10}, {1, 1, 1}, true},
+        {"well past the left edge", {-12.3f, 0, 10}, {1, 1, 1}, false},
+        {"above the top edge", {0, 7.5f, 10}, {1, 1, 1}, false},
+        {"beyond the far plane", {0, 0, 305}, {1, 1, 1}, false},
+        {"centre behind the eye, reaching past it", {0, 0, -3}, {10, 10, 10}, true},
+    };
+    for (const Case& c : cases) {
+        World fresh;
+        auto* cam = fresh.CreateObject("Camera")->AddComponent<Camera>();
+        auto* m = fresh.CreateObject("Shape")->AddComponent<MeshRenderer>();
+        m->gameObject()->transform().localPosition = c.at;
+        m->size = c.size;
+        SceneGatherer g;
+        const RenderScene& s = g.Gather(fresh, cam);
+        EXPECT_EQ(s.InstanceCount(), c.drawn ? 1u : 0u) << c.where;
+        EXPECT_EQ(s.culled, c.drawn ? 0u : 1u) << c.where;
+        // Without a camera (tools, tests) everything is kept.
+        EXPECT_EQ(g.Gather(fresh, nullptr).InstanceCount(), 1u) << c.where;
+    }
+}
+
+TEST_F(CullingTest, FollowsTheCameraAsItTurnsAndTheAspectItDrawsAt) {
+    Shape(MeshShape::Box, {0, 0, -10});
+    Shape(MeshShape::Box, {-11, 0, 10});  // inside at 16:9 only
+    EXPECT_EQ(gatherer.Gather(world, camera).InstanceCount(), 1u);
+    EXPECT_EQ(gatherer.Gather(world, camera, 1.0f).InstanceCount(), 0u);
+
+    camera->gameObject()->transform().localRotation = Euler(0, 180, 0);
+    EXPECT_EQ(gatherer.Gather(world, camera).InstanceCount(), 1u);
+    EXPECT_EQ(gatherer.Gather(world, camera).batches.at(0).instances.at(0).model[3].z, -10.0f);
+}
+
+TEST_F(CullingTest, OutlineHullsAndParticlesBehindTheCameraAreLeftOut) {
+    for (float z : {10.0f, -10.0f}) {
+        MeshRenderer* m = Shape(MeshShape::Box, {0, 0, z});
+        m->gameObject()->AddComponent<Outline>()->outlineWidth = 0.05f;
+        auto* p = world.CreateObject("Sparks")->AddComponent<ParticleSystem>();
+        p->gameObject()->transform().localPosition = {0, 0, z};
+        p->burstCount = 5;
+        p->startSize = 0.2f;
+        p->startLifetime = 5;
+        p->Play();
+    }
+    const RenderScene& s = gatherer.Gather(world, camera);
+    ASSERT_EQ(s.outlines.size(), 1u);
+    ASSERT_EQ(s.outlines[0].instances.size(), 1u);
+    EXPECT_EQ(s.outlines[0].instances[0].model[3].z, 10.0f);
+    EXPECT_EQ(s.additiveParticles.size(), 5u);
+    for (const ParticleInstance& q : s.additiveParticles) EXPECT_GT(q.positionSize.z, 0.0f);
+    EXPECT_EQ(s.culled, 1u + 1u + 5u);  // shape, hull, particles
+}
+
+TEST(SegmentsAtDistanceTest, HalvesRoundShapesFarAwayButNeverBelowSix) {
+    struct Case {
+        int segments;
+        float distance, radius;
+        int expected;
+    } cases[] = {
+        {12, 11.9f, 0.4f, 12}, {12, 12.1f, 0.4f, 6},  {24, 30, 0.4f, 12}, {8, 30, 0.4f, 6},
+        {5, 30, 0.4f, 5},      {12, 30, 3.0f, 12},     {12, 37, 3.0f, 6},  {48, 100, 1, 24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SegmentsAtDistance(c.segments, c.distance, c.radius), c.expected)
+            << c.segments << " sides at " << c.distance << " m, radius " << c.radius;
+}
+
+TEST_F(CullingTest, FarRoundShapesAndTheirHullsShareTheSimplerMesh) {
+    Shape(MeshShape::Sphere, {0, 0, 5});
+    MeshRenderer* far = Shape(MeshShape::Sphere, {0, 0, 40});
+    far->gameObject()->AddComponent<Outline>();
+    Shape(MeshShape::Sphere, {0, 0, 40}, {8, 8, 8});  // big enough to keep its sides out there
+    Shape(MeshShape::Box, {0, 0, 40});
+    const RenderScene& s = gatherer.Gather(world, camera);
+    EXPECT_EQ(Count(s.batches, MeshKeyFor(MeshShape::Sphere, 12)), 2u);
+    EXPECT_EQ(Count(s.batches, MeshKeyFor(MeshShape::Sphere, 6)), 1u);
+    EXPECT_EQ(Count(s.outlines, MeshKeyFor(MeshShape::Sphere, 6)), 1u);
+    EXPECT_EQ(Count(s.batches, MeshKeyFor(MeshShape::Box, 0)), 1u);
+    // Without a camera there is no distance to judge by.
+    EXPECT_EQ(Count(gatherer.Gather(world, nullptr).batches, MeshKeyFor(MeshShape::Sphere, 12)), 3u);
+}
+
+}  // namespace
