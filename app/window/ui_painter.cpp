@@ -220,11 +220,11 @@ void UiPainter::PaintText(ImDrawList* dl, const DrawItem& d) const {
         if (d.shadow && d.shadowColor.a > 0)
             dl->AddText(font, size, {x + d.shadowOffset.x, ly + d.shadowOffset.y}, Col(d.shadowColor), line.c_str());
         if (d.outline) {
+            // Four diagonal copies ring the glyphs as well as eight did at these widths, for half
+            // the blended triangles (small glyph quads are what the software rasteriser pays for).
             ImU32 oc = Col(d.outlineColor, d.color.a);
-            for (int i = 0; i < 8; ++i) {
-                float a = i * 3.14159265f / 4;
-                dl->AddText(font, size, {x + std::cos(a) * outline, ly + std::sin(a) * outline}, oc, line.c_str());
-            }
+            for (float sx : {-outline, outline})
+                for (float sy : {-outline, outline}) dl->AddText(font, size, {x + sx, ly + sy}, oc, line.c_str());
         }
         dl->AddText(font, size, {x, ly}, Col(d.color), line.c_str());
         y += lineHeight;

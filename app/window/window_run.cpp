@@ -227,6 +227,8 @@ Percentiles Summarise(std::vector<double> ms) {
 }  // namespace
 
 int RunWindowed(const Options& options, std::ostream& out) {
+    // The music loop takes longer to synthesise than the window takes to open: render it alongside.
+    AudioClips::PrebuildInBackground(AudioSystem::DefaultSoundsFile());
     std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
         ScriptParse parsed = LoadScript(options.script);

@@ -1,10 +1,13 @@
 #include "platform/audio/audio_clips.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include <SDL.h>
 
@@ -16,11 +19,73 @@ namespace {
 // Built recipes are shared by every library in the process: rendering is deterministic, and
 // tests make many worlds that all want the same few clips.
 std::mutex gCacheMutex;
+std::condition_variable gCacheReady;
 std::map<std::string, std::shared_ptr<const AudioClip>>& BuiltCache() {
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     return cache;
 }
+// Recipe keys a worker is rendering right now (guarded by gCacheMutex).
+std::set<std::string>& Pending() {
+    static std::set<std::string> pending;
+    return pending;
+}
+
+// Workers are joined when the process ends, before the cache they fill goes away (statics die
+// in reverse order, and this one is made after the cache).
+struct Workers {
+    std::vector<std::thread> threads;
+    ~Workers() {
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+Workers& BackgroundWorkers() {
+    BuiltCache();
+    Pending();
+    static Workers workers;
+    return workers;
+}
+
+std::string RecipeKey(const std::string& name, const nlohmann::json& recipe) { return name + "\n" + recipe.dump(); }
 }  // namespace
+
+int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSeconds) {
+    std::ifstream in(soundsFile);
+    if (!in) return 0;
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!doc.is_object()) return 0;
+    std::vector<std::pair<std::string, SoundRecipe>> work;
+    {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            std::vector<std::string> problems;  // reported by the library that loads the file
+            SoundRecipe recipe;
+            if (!ParseSoundRecipe(it.key(), it.value(), recipe, problems) || recipe.duration < minSeconds) continue;
+            std::string key = RecipeKey(it.key(), it.value());
+            if (BuiltCache().count(key) || !Pending().insert(key).second) continue;
+            work.emplace_back(std::move(key), std::move(recipe));
+        }
+    }
+    if (work.empty()) return 0;
+    const int count = static_cast<int>(work.size());
+    Workers& workers = BackgroundWorkers();
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    workers.threads.emplace_back([work = std::move(work)]() {
+        for (const auto& [key, recipe] : work) {
+            AudioClip clip;
+            std::string error;
+            // A recipe that fails is left to the library that asks for it, which says why.
+            bool ok = BuildSound(recipe, clip, error);
+            std::lock_guard<std::mutex> lock(gCacheMutex);
+            if (ok) BuiltCache()[key] = std::make_shared<const AudioClip>(std::move(clip));
+            Pending().erase(key);
+            gCacheReady.notify_all();
+        }
+    });
+    return count;
+}
 
 bool AudioClips::AddRecipes(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors) {
     if (!doc.is_object()) {
@@ -36,7 +101,7 @@ bool AudioClips::AddRecipes(const nlohmann::json& doc, const std::string& file, 
             for (auto& p : problems) errors.push_back(file + ": " + p);
             continue;
         }
-        recipeKeys_[it.key()] = it.key() + "\n" + it.value().dump();
+        recipeKeys_[it.key()] = RecipeKey(it.key(), it.value());
         recipes_[it.key()] = std::move(recipe);
         clips_.erase(it.key());
         failed_.erase(it.key());
@@ -112,7 +177,8 @@ bool AudioClips::Build(const std::string& name, std::string& error) {
     }
     const std::string& key = recipeKeys_[name];
     {
-        std::lock_guard<std::mutex> lock(gCacheMutex);
+        std::unique_lock<std::mutex> lock(gCacheMutex);
+        gCacheReady.wait(lock, [&] { return Pending().count(key) == 0; });
         if (auto c = BuiltCache().find(key); c != BuiltCache().end()) {
             clips_[name] = c->second;
             return true;

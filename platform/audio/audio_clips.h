@@ -31,6 +31,13 @@ public:
     bool Build(const std::string& name, std::string& error);
 
     bool Has(const std::string& name) const { return clips_.count(name) || recipes_.count(name); }
+
+    // Starts rendering the long recipes of a sounds file (at least `minSeconds`) on a worker
+    // thread, into the cache every AudioClips of the process shares; a Get or Build of one still
+    // being rendered waits for it. Call it first thing at start-up so a music loop is ready by
+    // the time a scene asks for it instead of holding up the first frame. Returns how many
+    // recipes it started on (0 if the file cannot be read).
+    static int PrebuildInBackground(const std::string& soundsFile, float minSeconds = 2);
     std::vector<std::string> Names() const;
 
 private:
