@@ -1,8 +1,12 @@
 #pragma once
 // A behaviour attached to a game object, with the engine's lifecycle hooks.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -14,6 +18,17 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+
+// The per-frame hooks a component type overrides; the world does not call the others.
+enum FrameHook : uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+};
+
+template <class T>
+constexpr uint8_t FrameHooksOf();
 
 class Component : public Object {
 public:
@@ -68,6 +83,15 @@ public:
     bool CallMethod(const std::string& method);
     bool CallMethod(const std::string& method, const std::string& argument);
 
+    // Creates a T knowing it is exactly a T, so the frame loop can skip the hooks T leaves empty.
+    // Components made any other way have every hook called.
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->frameHooks_ = FrameHooksOf<T>();
+        return c;
+    }
+
 private:
     friend class GameObject;
     friend class World;
@@ -78,6 +102,40 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     bool enabledFired_ = false;  // OnEnable ran without a matching OnDisable yet
+    uint8_t frameHooks_ = kAllFrameHooks;
 };
+
+namespace detail {
+// A hook still named as Component's own has no override between Component and T. One that cannot
+// be named from here (hidden, private, overloaded) counts as overridden.
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    return static_cast<uint8_t>((detail::OverridesFixedUpdate<T>() ? kFixedUpdateHook : 0) |
+                                (detail::OverridesUpdate<T>() ? kUpdateHook : 0) |
+                                (detail::OverridesLateUpdate<T>() ? kLateUpdateHook : 0));
+}
 
 }  // namespace vr

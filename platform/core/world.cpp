@@ -46,6 +46,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    ++componentsVersion_;
 }
 
 void World::QueueStart(Component* c) {
@@ -128,6 +129,7 @@ void World::DestroyComponentNow(Component* c) {
         std::unique_ptr<Component> keep = std::move(*it);
         list.erase(it);
         components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+        ++componentsVersion_;
         pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
     }
 }
@@ -177,6 +179,7 @@ void World::FlushDestroyed() {
             components_.erase(std::remove_if(components_.begin(), components_.end(),
                                              [](Component* c) { return !c->IsAlive(); }),
                               components_.end());
+            ++componentsVersion_;
             pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                                [](Component* c) { return !c->IsAlive(); }),
                                 pendingStart_.end());
@@ -236,6 +239,34 @@ void World::RunStarts() {
     }
 }
 
+bool World::Ticks(const Component* c, uint8_t hook) {
+    // The type's hook bit first: most components have no per-frame work and are passed over
+    // without touching their object or life handle.
+    return (c->frameHooks_ & hook) && c->started_ && !c->destroyQueued_ && c->enabled_ && c->owner_ &&
+           c->owner_->activeInHierarchy_ && c->IsAlive();
+}
+
+void World::RunHook(HookList& list, uint8_t hook, void (Component::*fn)(), bool bounded) {
+    if (list.version != componentsVersion_) {
+        list.at.clear();
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]->frameHooks_ & hook) list.at.push_back(static_cast<uint32_t>(i));
+        list.version = componentsVersion_;
+    }
+    // Walking only the components with the hook is the same as walking them all while the list
+    // matches; once a hook adds or removes components, the rest goes the plain way from there.
+    const size_t n = components_.size();
+    const uint64_t version = componentsVersion_;
+    for (size_t k = 0; k < list.at.size(); ++k) {
+        size_t i = list.at[k];
+        if (Ticks(components_[i], hook)) (components_[i]->*fn)();
+        if (componentsVersion_ == version) continue;
+        for (++i; i < components_.size() && (!bounded || i < n); ++i)
+            if (Ticks(components_[i], hook)) (components_[i]->*fn)();
+        return;
+    }
+}
+
 void World::Step() {
     inFrame_ = true;
     GameTime& t = time;
@@ -252,26 +283,16 @@ void World::Step() {
     int guard = 0;
     while (t.fixedAccumulator + 1e-9 >= fixed && guard++ < 64) {
         t.fixedAccumulator -= fixed;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->IsAlive() && !c->destroyQueued_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        // Components added by a fixed step are still reached by it (the bound grows).
+        RunHook(hookLists_[0], kFixedUpdateHook, &Component::FixedUpdate, false);
         for (auto& s : systems_) s->FixedStep(*this, static_cast<float>(fixed));
     }
 
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsAlive() && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunHook(hookLists_[1], kUpdateHook, &Component::Update, true);
     scheduler_.RunDue(t.time);
     routines_.Tick(t);
     for (auto& s : systems_) s->Update(*this, t.deltaTime);
-    n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->IsAlive() && !c->destroyQueued_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunHook(hookLists_[2], kLateUpdateHook, &Component::LateUpdate, true);
     for (auto& s : systems_) s->LateUpdate(*this, t.deltaTime);
 
     FlushDestroyed();

@@ -1,5 +1,6 @@
 #pragma once
 // Owns every object of the running game and steps it frame by frame on one clock.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,13 @@ public:
 private:
     friend class GameObject;
     void RunStarts();
+    static bool Ticks(const Component* c, uint8_t hook);
+    // Indices into components_ of those whose type has a hook, valid for one components_ version.
+    struct HookList {
+        uint64_t version = ~uint64_t{0};
+        std::vector<uint32_t> at;
+    };
+    void RunHook(HookList& list, uint8_t hook, void (Component::*fn)(), bool bounded);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void ReleaseComponent(Component* c);
@@ -108,6 +116,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
+    uint64_t componentsVersion_ = 0;
+    HookList hookLists_[3];  // FixedUpdate, Update, LateUpdate
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<GameObject*> batchObjects_;

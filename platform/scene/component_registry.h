@@ -56,7 +56,7 @@ void RegisterComponent(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
     static_assert(std::is_default_constructible_v<T>, "content creates components with no arguments");
     ComponentType& type = ComponentTypes::Get().Add(name, std::type_index(typeid(T)));
-    type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    type.create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
     // Registering again replaces everything, so a second call is harmless.
     type.methods.clear();
     type.methodsWithArg.clear();
