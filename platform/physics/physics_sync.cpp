@@ -1,6 +1,7 @@
 // Keeping Bullet in step with the components: shapes, body settings and poses.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_world.h"
@@ -40,7 +41,32 @@ bool FreezesRotation(RigidbodyConstraints c) {
     return c == RigidbodyConstraints::FreezeRotation || c == RigidbodyConstraints::FreezeAll;
 }
 
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+bool SameSpec(const ShapeSpec& a, const ShapeSpec& b) {
+    return a.kind == b.kind && a.axis == b.axis && SameBits(&a.size, &b.size, sizeof a.size) &&
+           SameBits(&a.radius, &b.radius, sizeof a.radius) && SameBits(&a.height, &b.height, sizeof a.height);
+}
+
 }  // namespace
+
+bool PoseChain::Matches(const Transform* t) const {
+    size_t i = 0;
+    for (; t; t = t->parent(), ++i) {
+        if (i == links_.size()) return false;
+        const Link& l = links_[i];
+        if (l.transform != t || !SameBits(&l.position, &t->localPosition, sizeof l.position) ||
+            !SameBits(&l.rotation, &t->localRotation, sizeof l.rotation) ||
+            !SameBits(&l.scale, &t->localScale, sizeof l.scale))
+            return false;
+    }
+    return i == links_.size();
+}
+
+void PoseChain::Capture(const Transform* t) {
+    links_.clear();
+    for (; t; t = t->parent()) links_.push_back({t, t->localPosition, t->localRotation, t->localScale});
+}
 
 void PhysicsWorld::RemoveFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
@@ -64,8 +90,10 @@ static BodyRec* FindBody(const std::unordered_map<const Rigidbody*, BodyRec*>& i
 
 static void SyncStandalone(btDiscreteDynamicsWorld& world, ColliderRec& c) {
     const Collider& col = *c.collider;
-    ScaledShape dims = ScaleShape(col.ShapeDesc(), col.transform()->lossyScale());
     int group = c.attached ? kBodyGroup : kStaticGroup;
+    // Nothing it depends on has moved: Bullet already holds this pose and box.
+    if (c.unchanged && c.object && group == c.group) return;
+    ScaledShape dims = ScaleShape(col.ShapeDesc(), col.transform()->lossyScale());
     btTransform pose = ShapePose(col).ToBt();
     if (c.object && dims.Near(c.dims) && group == c.group) {
         c.object->setWorldTransform(pose);
@@ -136,7 +164,7 @@ void PhysicsWorld::Configure(BodyRec& b) {
     }
 }
 
-static void Rebuild(BodyRec& b, std::vector<ChildKey> keys) {
+static void Rebuild(BodyRec& b, const std::vector<ChildKey>& keys) {
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     for (const ChildKey& k : keys) {
@@ -144,7 +172,7 @@ static void Rebuild(BodyRec& b, std::vector<ChildKey> keys) {
         compound->addChildShape(k.local, shapes.back().get());
     }
     b.children = b.wanted;
-    b.keys = std::move(keys);
+    b.keys = keys;
     b.body->setCollisionShape(b.children.empty() ? b.placeholder.get()
                                                  : static_cast<btCollisionShape*>(compound.get()));
     // The old shapes go only once the body no longer points at them.
@@ -155,25 +183,39 @@ static void Rebuild(BodyRec& b, std::vector<ChildKey> keys) {
 }
 
 static void SyncBody(PhysicsWorld& w, BodyRec& b) {
+    const Transform* t = b.rb->transform();
+    // Neither the body nor any of its colliders moved: the compound is as it was.
+    bool still = b.synced && b.chain.Matches(t);
+    bool same = !b.structureDirty && b.wanted == b.children && b.wanted.size() == b.keys.size();
+    for (size_t i = 0; still && same && i < b.wanted.size(); ++i) still = b.wanted[i]->unchanged;
     Pose pose = TransformPose(*b.rb);
     btTransform bodyPose = pose.ToBt();
-    btTransform inverse = bodyPose.inverse();
-    std::vector<ChildKey> keys;
-    keys.reserve(b.wanted.size());
-    for (ColliderRec* c : b.wanted) {
-        const Collider& col = *c->collider;
-        keys.push_back(
-            {ScaleShape(col.ShapeDesc(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
+    if (!(still && same)) {
+        btTransform inverse = bodyPose.inverse();
+        std::vector<ChildKey>& keys = b.scratchKeys;
+        keys.clear();
+        for (ColliderRec* c : b.wanted) {
+            const Collider& col = *c->collider;
+            keys.push_back(
+                {ScaleShape(col.ShapeDesc(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
+        }
+        same = same && keys.size() == b.keys.size();
+        for (size_t i = 0; same && i < keys.size(); ++i)
+            same = keys[i].dims.Near(b.keys[i].dims) && Near(keys[i].local, b.keys[i].local);
+        if (!same) {
+            w.RemoveFromWorld(b);  // re-added by Configure, so the broadphase sees the new shape
+            Rebuild(b, keys);
+        }
     }
-    bool same = !b.structureDirty && b.wanted == b.children && keys.size() == b.keys.size();
-    for (size_t i = 0; same && i < keys.size(); ++i)
-        same = keys[i].dims.Near(b.keys[i].dims) && Near(keys[i].local, b.keys[i].local);
-    if (!same) {
-        w.RemoveFromWorld(b);  // re-added by Configure, so the broadphase sees the new shape
-        Rebuild(b, std::move(keys));
-    }
+    const bool wasKinematic = b.kinematic;
     w.Configure(b);
     btRigidBody& body = *b.body;
+    b.chain.Capture(t);
+    if (still && same && b.kinematic && wasKinematic && b.inWorld) {
+        // A kinematic body that has not moved already stands where it was put last time.
+        b.syncedPose = pose;
+        return;
+    }
     if (!b.synced || (!b.kinematic && !Near(pose, b.syncedPose))) {
         // First placement, or the game moved a dynamic body by hand: jump there.
         body.setWorldTransform(bodyPose);
@@ -199,7 +241,20 @@ void PhysicsWorld::Sync() {
             c.trigger = col.isTrigger;
             RemoveFromWorld(c);
         }
-        BodyRec* body = FindBody(bodyIndex, col);
+        const Transform* t = col.transform();
+        const bool moved = !c.chain.Matches(t);
+        if (moved || c.bodyGeneration != bodyGeneration) {
+            c.body = FindBody(bodyIndex, col);
+            c.bodyGeneration = bodyGeneration;
+        }
+        const ShapeSpec spec = col.ShapeDesc();
+        c.unchanged = !moved && SameSpec(spec, c.spec) && SameBits(&col.center, &c.center, sizeof c.center);
+        if (!c.unchanged) {
+            c.chain.Capture(t);
+            c.spec = spec;
+            c.center = col.center;
+        }
+        BodyRec* body = c.body;
         c.attached = body ? body->rb : nullptr;
         BodyRec* owner = (body && !c.trigger) ? body : nullptr;
         if (owner != c.owner) {

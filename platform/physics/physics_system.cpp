@@ -142,6 +142,7 @@ void PhysicsSystem::AddBody(Rigidbody* rb) {
     rb->system_ = this;
     rb->rec_ = rec.get();
     impl_->bodyIndex[rb] = rec.get();
+    ++impl_->bodyGeneration;
     impl_->bodies.push_back(std::move(rec));
 }
 
@@ -152,6 +153,7 @@ void PhysicsSystem::RemoveBody(Rigidbody* rb) {
     rb->system_ = nullptr;
     rb->rec_ = nullptr;
     w.bodyIndex.erase(rb);
+    ++w.bodyGeneration;
     w.RemoveFromWorld(*rec);
     // Its colliders stay registered and become static (or join a body further up) at the next sync.
     for (auto& c : w.colliders) {

@@ -66,6 +66,24 @@ inline constexpr int kEverything = btBroadphaseProxy::AllFilter;
 
 struct BodyRec;
 
+// The local poses of a transform and of every parent above it, as last synced. While they match,
+// the world pose computed from them is the same, to the bit, and need not be worked out again.
+class PoseChain {
+public:
+    bool Matches(const Transform* t) const;
+    void Capture(const Transform* t);
+    void Forget() { links_.clear(); }
+
+private:
+    struct Link {
+        const Transform* transform;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::vector<Link> links_;
+};
+
 struct ColliderRec {
     Collider* collider = nullptr;
     Ref<Collider> ref;
@@ -78,6 +96,13 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     ScaledShape dims;
     int group = 0;
+    // What the last sync saw, so an unmoved collider costs a comparison.
+    PoseChain chain;
+    ShapeSpec spec;
+    Vec3 center{0, 0, 0};
+    bool unchanged = false;  // this sync: same pose, shape and centre as the last
+    BodyRec* body = nullptr;       // the body FindBody gave for this chain ...
+    uint64_t bodyGeneration = 0;   // ... while the set of bodies is this one
 };
 
 struct ChildKey {
@@ -96,6 +121,8 @@ struct BodyRec {
     std::vector<ColliderRec*> children;             // compound child i; null once it left
     std::vector<ChildKey> keys;
     std::vector<ColliderRec*> wanted;  // scratch for Sync
+    std::vector<ChildKey> scratchKeys;
+    PoseChain chain;
     bool inWorld = false;
     bool kinematic = false;
     bool structureDirty = true;
@@ -141,6 +168,7 @@ struct PhysicsWorld {
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
     std::map<PairKey, PairState> pairs;
     uint64_t nextId = 1;
+    uint64_t bodyGeneration = 1;  // bumped whenever a body is added or removed
     float dt = 0.02f;
     Vec3 gravity{0, -9.81f, 0};
     bool clearing = false;
