@@ -204,11 +204,4 @@ std::string UsageText() {
     return os.str();
 }
 
-std::string DefaultDataDir(const char* xdgDataHome, const char* home) {
-    // Relative values of XDG_DATA_HOME are to be ignored.
-    if (xdgDataHome && xdgDataHome[0] == '/') return Cat(xdgDataHome, "/velvet-rope");
-    if (home && home[0]) return Cat(home, "/.local/share/velvet-rope");
-    return {};
-}
-
 }  // namespace vr::app

@@ -17,7 +17,7 @@ struct Options {
     std::optional<double> seconds;  // game seconds to simulate before quitting; unset: run until quit
     int scene = 0;                  // build index of the first scene
     uint64_t seed = 1;
-    std::string dataDir;  // empty: the default (see DefaultDataDir)
+    std::string dataDir;  // empty: the default (vr::DefaultDataDir in platform/prefs)
     LogLevel logLevel = LogLevel::Info;
     std::string autoplay;  // a scripted player for headless runs ("verdicts"); empty: none
 
@@ -46,6 +46,5 @@ ParseResult ParseOptions(int argc, const char* const* argv);
 std::string UsageText();
 
 // $XDG_DATA_HOME/velvet-rope, else $HOME/.local/share/velvet-rope; either argument may be null or empty.
-std::string DefaultDataDir(const char* xdgDataHome, const char* home);
 
 }  // namespace vr::app

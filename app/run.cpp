@@ -9,6 +9,7 @@
 
 #include "app/headless/headless_world.h"
 #include "game/customers/autoplay_verdicts.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/scene/scene_manager.h"
@@ -62,7 +63,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
     WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.dataDir = options.dataDir.empty()
-                               ? DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                               ? vr::DefaultDataDir().string()
                                : options.dataDir;
     if (worldOptions.dataDir.empty()) Log::Warning("No home directory: preferences are kept in memory only");
 

@@ -23,6 +23,7 @@
 #include "app/window/gl_window.h"
 #include "app/script_player.h"
 #include "app/window/ui_painter.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/core/log.h"
@@ -272,7 +273,7 @@ int RunWindowed(const Options& options, std::ostream& out) {
     AdService::SetDefaultBackendFactory([] { return std::make_unique<HouseAds>(); });
     WorldOptions wo;
     wo.seed = options.seed;
-    wo.dataDir = options.dataDir.empty() ? DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+    wo.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string()
                                          : options.dataDir;
     auto world = std::make_unique<HeadlessWorld>(wo);
     auto mixer = std::make_unique<MixerAudioBackend>();

@@ -118,24 +118,5 @@ TEST(UsageText, ListsEveryOptionWithItsValue) {
         EXPECT_NE(usage.find(expected), std::string::npos) << expected;
 }
 
-TEST(DefaultDataDir, PrefersAnAbsoluteXdgDataHome) {
-    struct Case {
-        const char* xdg;
-        const char* home;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/data", "/home/u", "/data/velvet-rope"},
-        {nullptr, "/home/u", "/home/u/.local/share/velvet-rope"},
-        {"", "/home/u", "/home/u/.local/share/velvet-rope"},
-        {"relative/dir", "/home/u", "/home/u/.local/share/velvet-rope"},
-        {nullptr, nullptr, ""},
-        {nullptr, "", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DefaultDataDir(c.xdg, c.home), c.expected)
-            << (c.xdg ? c.xdg : "(null)") << " " << (c.home ? c.home : "(null)");
-}
-
 }  // namespace
 }  // namespace vr::app
