@@ -43,7 +43,7 @@ bool FreezesRotation(RigidbodyConstraints c) {
 
 bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
 
-bool SameSpec(const ShapeSpec& a, const ShapeSpec& b) {
+bool SameDesc(const ShapeSpec& a, const ShapeSpec& b) {
     return a.kind == b.kind && a.axis == b.axis && SameBits(&a.size, &b.size, sizeof a.size) &&
            SameBits(&a.radius, &b.radius, sizeof a.radius) && SameBits(&a.height, &b.height, sizeof a.height);
 }
@@ -247,11 +247,11 @@ void PhysicsWorld::Sync() {
             c.body = FindBody(bodyIndex, col);
             c.bodyGeneration = bodyGeneration;
         }
-        const ShapeSpec spec = col.ShapeDesc();
-        c.unchanged = !moved && SameSpec(spec, c.spec) && SameBits(&col.center, &c.center, sizeof c.center);
+        const ShapeSpec desc = col.ShapeDesc();
+        c.unchanged = !moved && SameDesc(desc, c.desc) && SameBits(&col.center, &c.center, sizeof c.center);
         if (!c.unchanged) {
             c.chain.Capture(t);
-            c.spec = spec;
+            c.desc = desc;
             c.center = col.center;
         }
         BodyRec* body = c.body;

@@ -98,7 +98,7 @@ struct ColliderRec {
     int group = 0;
     // What the last sync saw, so an unmoved collider costs a comparison.
     PoseChain chain;
-    ShapeSpec spec;
+    ShapeSpec desc;
     Vec3 center{0, 0, 0};
     bool unchanged = false;  // this sync: same pose, shape and centre as the last
     BodyRec* body = nullptr;       // the body FindBody gave for this chain ...
