@@ -56,13 +56,16 @@ bool AnimationLibrary::LoadFolder(const std::string& contentRoot) {
     return ok;
 }
 
+bool AnimationLibrary::ParseText(const std::string& text, const std::string& file, nlohmann::json& doc) {
+    std::string error;
+    if (ContentLibrary::Parse(text, file, doc, error)) return true;
+    errors_.push_back(error);
+    return false;
+}
+
 bool AnimationLibrary::AddClipText(const std::string& text, const std::string& file) {
     nlohmann::json doc;
-    std::string error;
-    if (!ContentLibrary::Parse(text, file, doc, error)) {
-        errors_.push_back(error);
-        return false;
-    }
+    if (!ParseText(text, file, doc)) return false;
     animjson::Problems problems(file, errors_);
     auto clip = animjson::ParseClip(doc, Stem(file), problems);
     if (!clip) return false;
@@ -77,11 +80,7 @@ bool AnimationLibrary::AddClipText(const std::string& text, const std::string& f
 
 bool AnimationLibrary::AddControllerText(const std::string& text, const std::string& file) {
     nlohmann::json doc;
-    std::string error;
-    if (!ContentLibrary::Parse(text, file, doc, error)) {
-        errors_.push_back(error);
-        return false;
-    }
+    if (!ParseText(text, file, doc)) return false;
     animjson::Problems problems(file, errors_);
     auto controller = animjson::ParseController(
         doc, Stem(file), [this](const std::string& n) { return Clip(n); }, problems);

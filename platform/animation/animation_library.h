@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
 
@@ -31,6 +33,8 @@ public:
     void ClearErrors() { errors_.clear(); }
 
 private:
+    // Parses a file's text; a malformed file is recorded among the errors.
+    bool ParseText(const std::string& text, const std::string& file, nlohmann::json& doc);
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips_;
     std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
     std::vector<std::string> errors_;
