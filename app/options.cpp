@@ -106,6 +106,8 @@ const std::vector<OptionDef>& Table() {
         Text("--script", "FILE", "play timed input from FILE (\"1.5 key W down\" per line)", &Options::script),
         Count("--bench-frames", "N", "draw N frames as fast as possible, print their timings, quit",
               &Options::benchFrames),
+        Flag("--bench-phases", "with --bench-frames: finish each phase before the next and print where time goes",
+             &Options::benchPhases),
     };
     return table;
 }
@@ -178,6 +180,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         result.error = Fail("option '--screenshot' needs '--at S'");
     else if (o.at && o.screenshot.empty())
         result.error = Fail("option '--at' needs '--screenshot FILE'");
+    else if (o.benchPhases && o.benchFrames == 0)
+        result.error = Fail("option '--bench-phases' needs '--bench-frames N'");
     return result;
 }
 

@@ -30,6 +30,7 @@ struct Options {
     std::optional<double> at;
     std::string script;         // timed input commands to play
     int benchFrames = 0;        // > 0: draw this many frames flat out, print timings, quit
+    bool benchPhases = false;   // with benchFrames: serialise logic, world, UI and present to time each
 };
 
 struct ParseResult {

@@ -120,15 +120,22 @@ public:
         }
     }
 
-    void Draw() {
+    // `phases` (may be null) receives the world and UI times, each finished on the GPU first.
+    void Draw(double* phases = nullptr) {
         int w = 0, h = 0;
         window_.Size(w, h);
+        auto start = Clock::now();
         if (renderer_) {
             renderer_->Render(world_, w, h);
         } else {
             glViewport(0, 0, w, h);
             glClearColor(0.08f, 0.05f, 0.16f, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        if (phases) {
+            glFinish();
+            phases[0] += MsSince(start);
+            start = Clock::now();
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -139,6 +146,10 @@ public:
         ImGui::Render();
         glViewport(0, 0, w, h);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (phases) {
+            glFinish();
+            phases[1] += MsSince(start);
+        }
     }
 
     bool Screenshot(const std::string& path) {
@@ -304,13 +315,19 @@ int RunWindowed(const Options& options, std::ostream& out) {
         std::vector<double> frames;
         frames.reserve(options.benchFrames);
         double firstFrame = 0;
+        // logic, world, ui, present: summed over the frames, only with --bench-phases.
+        double phases[4] = {0, 0, 0, 0};
         for (int i = 0; i < options.benchFrames && !game.quit; ++i) {
             auto start = Clock::now();
             game.HandleEvents();
             game.Steps(1);
-            game.Draw();
+            auto drawn = Clock::now();
+            game.Draw(options.benchPhases ? &phases[1] : nullptr);
+            auto presented = Clock::now();
             window.Swap();
             frames.push_back(MsSince(start));
+            phases[0] += std::chrono::duration<double, std::milli>(drawn - start).count();
+            phases[3] += MsSince(presented);
             if (i == 0) firstFrame = MsSince(g_processStart);
         }
         Percentiles p = Summarise(frames);
@@ -318,6 +335,17 @@ int RunWindowed(const Options& options, std::ostream& out) {
         std::snprintf(line, sizeof line, "frames=%zu mean_ms=%.2f p99_ms=%.2f first_frame_ms=%.1f", frames.size(),
                       p.mean, p.p99, firstFrame);
         out << line << "\n";
+        if (options.benchPhases && !frames.empty()) {
+            double n = static_cast<double>(frames.size());
+            std::snprintf(line, sizeof line, "phases_ms logic=%.2f world=%.2f ui=%.2f present=%.2f", phases[0] / n,
+                          phases[1] / n, phases[2] / n, phases[3] / n);
+            out << line << "\n";
+        }
+        if (renderer) {
+            const RenderStats& st = renderer->stats();
+            Log::Info("Last frame: {0} draw calls, {1} instances, {2} triangles", st.drawCalls, st.instances,
+                      st.triangles);
+        }
     } else {
         double accumulator = 0;
         auto last = Clock::now();

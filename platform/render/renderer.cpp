@@ -159,6 +159,7 @@ void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, size_t& first,
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.instances.size()));
         if (plane) glEnable(GL_CULL_FACE);
+        stats_.triangles += static_cast<size_t>(mesh.indexCount / 3) * b.instances.size();
         first += b.instances.size();
         ++stats_.drawCalls;
     }

@@ -19,6 +19,7 @@ class World;
 struct RenderStats {
     int drawCalls = 0;
     size_t instances = 0;
+    size_t triangles = 0;
     size_t particles = 0;
 };
 

@@ -16,7 +16,8 @@ TEST(WindowOptions, DefaultsAndValues) {
     EXPECT_EQ(d.options.benchFrames, 0);
 
     ParseResult p = ParseOptions({"--width", "1920", "--height=1080", "--fullscreen", "--no-vsync", "--screenshot",
-                                  "/tmp/a.png", "--at", "12", "--script", "s.txt", "--bench-frames", "300"});
+                                  "/tmp/a.png", "--at", "12", "--script", "s.txt", "--bench-frames", "300",
+                                  "--bench-phases"});
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.options.width, 1920);
     EXPECT_EQ(p.options.height, 1080);
@@ -26,6 +27,7 @@ TEST(WindowOptions, DefaultsAndValues) {
     EXPECT_EQ(p.options.at, 12.0);
     EXPECT_EQ(p.options.script, "s.txt");
     EXPECT_EQ(p.options.benchFrames, 300);
+    EXPECT_TRUE(p.options.benchPhases);
 }
 
 TEST(WindowOptions, RefusesBadSizesAndLonelyPairs) {
@@ -41,6 +43,7 @@ TEST(WindowOptions, RefusesBadSizesAndLonelyPairs) {
         {{"--at", "3"}, "velvetrope: option '--at' needs '--screenshot FILE' (try --help)"},
         {{"--bench-frames", "-5"},
          "velvetrope: option '--bench-frames' expects a whole number of zero or more, got '-5' (try --help)"},
+        {{"--bench-phases"}, "velvetrope: option '--bench-phases' needs '--bench-frames N' (try --help)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
