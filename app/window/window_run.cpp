@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "app/window/ad_overlay.h"
 #include "app/window/dev_overlay.h"
 #include "app/window/gl_window.h"
+#include "app/window/ui_gl_renderer.h"
 #include "app/script_player.h"
 #include "app/window/ui_painter.h"
 #include "platform/prefs/prefs_store.h"
@@ -57,9 +57,8 @@ bool SaveFrame(const std::string& path, int w, int h) {
 }
 
 struct ImGuiSession {
-    bool sdl = false, gl = false;
+    bool sdl = false;
     ~ImGuiSession() {
-        if (gl) ImGui_ImplOpenGL3_Shutdown();
         if (sdl) ImGui_ImplSDL2_Shutdown();
         if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     }
@@ -68,11 +67,12 @@ struct ImGuiSession {
 // The whole running game with its devices; one frame at a time.
 class Game {
 public:
-    Game(const Options& o, GlWindow& window, UiPainter& painter, Renderer* renderer, World& world,
-         std::optional<ScriptPlayer> script)
+    Game(const Options& o, GlWindow& window, UiPainter& painter, UiGlRenderer& uiRenderer, Renderer* renderer,
+         World& world, std::optional<ScriptPlayer> script)
         : options_(o),
           window_(window),
           painter_(painter),
+          uiRenderer_(uiRenderer),
           renderer_(renderer),
           world_(world),
           input_(InputSystem::Of(world)->state),
@@ -137,15 +137,13 @@ public:
             phases[0] += MsSince(start);
             start = Clock::now();
         }
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         if (ui_) painter_.Paint(ImGui::GetBackgroundDrawList(), ui_->BuildDrawList());
         ads_.Draw(ImGui::GetForegroundDrawList(), painter_, ScreenSize());
         dev.Draw(world_);
         ImGui::Render();
-        glViewport(0, 0, w, h);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        uiRenderer_.Render(ImGui::GetDrawData(), w, h);
         if (phases) {
             glFinish();
             phases[1] += MsSince(start);
@@ -210,6 +208,7 @@ private:
     const Options& options_;
     GlWindow& window_;
     UiPainter& painter_;
+    UiGlRenderer& uiRenderer_;
     Renderer* renderer_;
     World& world_;
     InputState& input_;
@@ -273,7 +272,11 @@ int RunWindowed(const Options& options, std::ostream& out) {
     UiPainter painter;
     painter.LoadFonts();
     imgui.sdl = ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
-    imgui.gl = ImGui_ImplOpenGL3_Init("#version 330");
+    UiGlRenderer uiRenderer;
+    if (!uiRenderer.Init()) {
+        std::cerr << "velvetrope: " << uiRenderer.error() << "\n";
+        return 1;
+    }
 
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->Init()) {
@@ -299,7 +302,7 @@ int RunWindowed(const Options& options, std::ostream& out) {
         }
     }
 
-    Game game(options, window, painter, renderer.get(), *world, std::move(script));
+    Game game(options, window, painter, uiRenderer, renderer.get(), *world, std::move(script));
     int code = 0;
     if (!options.screenshot.empty()) {
         // Straight to the moment asked for (no drawing on the way), then one frame saved.

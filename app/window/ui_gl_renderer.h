@@ -1,0 +1,39 @@
+#pragma once
+// Draws ImGui's draw data with two small programs of our own: one samples the font atlas (kept as
+// a single-channel texture), one draws plain colour. Most UI pixels are panels and shapes, and
+// llvmpipe pays for a texture fetch on every one of them; the untextured program skips it.
+// Only ImGui's own font atlas is supported as a texture.
+#include <string>
+
+struct ImDrawData;
+
+namespace vr::app {
+
+class UiGlRenderer {
+public:
+    UiGlRenderer() = default;
+    UiGlRenderer(const UiGlRenderer&) = delete;
+    UiGlRenderer& operator=(const UiGlRenderer&) = delete;
+    ~UiGlRenderer();
+
+    // Needs a current GL 3.3 context and an ImGui context whose fonts are loaded; builds and
+    // uploads the atlas. False (with error()) if a program does not compile.
+    bool Init();
+    void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
+    const std::string& error() const { return error_; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int xform = -1;
+    };
+    bool Build(Program& p, const char* vs, const char* fs);
+    void Use(const Program& p, const float xform[4]);
+
+    Program textured_, solid_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
+    const Program* current_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace vr::app
