@@ -15,10 +15,10 @@ MeshKey MeshKeyFor(MeshShape shape, int segments) {
         case MeshShape::RoundedBox:
         case MeshShape::Plane:
         case MeshShape::Wedge:
-            return {shape, 0};
+            return {false, shape, 0};
         default:
             // Fewer than 3 sides is not a solid; past 48 a low-poly look is lost anyway.
-            return {shape, std::clamp(segments, 3, 48)};
+            return {false, shape, std::clamp(segments, 3, 48)};
     }
 }
 
@@ -198,6 +198,7 @@ MeshData BuildMesh(MeshKey key) {
 }
 
 const MeshData& CachedMesh(MeshKey key) {
+    key.large = false;  // the same triangles either way
     static std::mutex lock;
     static std::map<MeshKey, std::unique_ptr<MeshData>> cache;
     std::lock_guard guard(lock);

@@ -22,12 +22,19 @@ struct MeshData {
 };
 
 // Which cached mesh a renderer uses: shapes without round parts ignore `segments`.
+// `large` does not change the mesh: it sorts the walls, floors and road after everything else,
+// so where smaller things stand in front the depth test spares those pixels (llvmpipe pays for
+// every one it shades).
 struct MeshKey {
+    bool large = false;
     MeshShape shape = MeshShape::Box;
     int segments = 0;
     bool operator==(const MeshKey&) const = default;
     auto operator<=>(const MeshKey&) const = default;
 };
+
+// Shapes longer than this (metres, along any axis) count as large.
+constexpr float kLargeShape = 2.5f;
 
 MeshKey MeshKeyFor(MeshShape shape, int segments);
 

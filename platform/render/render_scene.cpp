@@ -38,9 +38,13 @@ struct View {
     Vec3 eye{0};
 
     bool Sees(Vec3 centre, float radius) const { return !active || frustum.SeesSphere(centre, radius); }
-    MeshKey Key(const MeshRenderer& m, Vec3 centre, float radius) const {
+    MeshKey Key(const MeshRenderer& m, const Mat4& model, Vec3 centre, float radius) const {
         int segments = active ? SegmentsAtDistance(m.segments, glm::length(centre - eye), radius) : m.segments;
-        return MeshKeyFor(m.shape, segments);
+        MeshKey key = MeshKeyFor(m.shape, segments);
+        float longest = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                  glm::length(Vec3(model[2]))});
+        key.large = longest > kLargeShape;
+        return key;
     }
 };
 
@@ -161,7 +165,7 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                     ++s.culled;
                     continue;
                 }
-                Add(s.batches, batchSlots_, view.Key(*m, centre, radius), ShapeInstance(*m, model));
+                Add(s.batches, batchSlots_, view.Key(*m, model, centre, radius), ShapeInstance(*m, model));
             } else if (auto* o = dynamic_cast<Outline*>(raw)) {
                 // The hull covers the object and everything under it that draws.
                 for (MeshRenderer* m : object->GetComponentsInChildren<MeshRenderer>()) {
@@ -176,7 +180,7 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                     }
                     InstanceData d{model, Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth), Vec4(-1)};
                     // Same sides as the shape it wraps, so the hull follows its facets.
-                    Add(s.outlines, outlineSlots_, view.Key(*m, centre, radius), d);
+                    Add(s.outlines, outlineSlots_, view.Key(*m, model, centre, radius), d);
                 }
             } else if (auto* l = dynamic_cast<Light*>(raw)) {
                 Vec3 color = Rgb(l->color) * l->intensity;

@@ -70,7 +70,7 @@ bool Renderer::Init() {
         const char* name;
     } programs[] = {
         {meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
-        {outlineProgram_, shaders::kMeshVertex, shaders::kOutlineFragment, "outline"},
+        {outlineProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "outline"},
         {particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
     };
     ready_ = true;  // from here on Release() cleans up whatever was made
@@ -120,6 +120,7 @@ bool Renderer::Init() {
 }
 
 const GpuMesh& Renderer::Mesh(MeshKey key) {
+    key.large = false;  // one copy of the triangles for small and large copies
     auto it = meshes_.find(key);
     if (it == meshes_.end())
         it = meshes_.emplace(key, GpuMesh::Create(CachedMesh(key), instanceBuffer_)).first;

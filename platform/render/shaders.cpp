@@ -4,6 +4,9 @@ namespace vr::shaders {
 
 // Attribute slots shared with gpu_mesh.cpp: 0 position, 1 face normal, 2 smooth normal,
 // 3-6 model matrix, 7 colour, 8 extra (emissive + unlit, or outline width), 9 light indices.
+// Most shapes are lit per vertex: llvmpipe runs the fragment stage for every 4x4 block a triangle
+// touches, and small shapes are many small triangles, so that stage only passes on a colour.
+// Faces stay flat (one normal per face). Outline hulls use this program too.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,93 +19,61 @@ uniform mat4 uViewProj;
 uniform bool uOutline;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
+uniform vec3 uSunToward;
 uniform vec3 uSunColor;
 uniform vec4 uPointPositionRange[16];
 uniform vec3 uPointColor[16];
+uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-out vec3 vWorld;
-out float vFog;
-flat out vec3 vNormal;
-flat out vec3 vColor;
-flat out vec3 vEmissive;
-flat out vec3 vAmbient;
-flat out vec3 vSun;
-flat out float vHaze;
-// A shape's lights travel with it as flat values: the fragment stage then reads them at fixed
-// places instead of looking each one up per pixel.
-flat out vec4 vLightAt[4];
-flat out vec3 vLightColor[4];
+out vec3 vShade;
 void main() {
     mat3 m = mat3(iModel);
     // Cofactor matrix: the normal matrix up to scale, cheap and fine with non-uniform sizes.
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     float flip = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
     vec4 world = iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
     if (uOutline) {
         // Direction from the shape's own grown normal; distance in metres, stretched at corners.
         vec3 grow = cof * aSmooth;
         float len = length(grow);
         if (len > 1e-8) world.xyz += grow * (flip * iExtra.a * length(aSmooth) / len);
+        gl_Position = uViewProj * world;
+        vShade = iColor.rgb;
+        return;
     }
-    // Faces are flat, so the normal is one value per triangle.
     vec3 n = cof * aNormal * flip;
-    vNormal = dot(n, n) > 1e-16 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vWorld = world.xyz;
-    // Fog per vertex: distances change slowly across a face; the fragment clamps.
-    vFog = (length(world.xyz - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x);
+    n = dot(n, n) > 1e-16 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+    vec3 toEye = uEye - world.xyz;
+    // One-sided planes are seen from below too: light the side that faces the eye.
+    if (dot(n, toEye) < 0.0) n = -n;
     bool unlit = iExtra.a > 0.5;
-    vColor = iColor.rgb;
-    vEmissive = unlit ? vec3(0.0) : iExtra.rgb;
-    vAmbient = unlit ? vec3(1.0) : uAmbient;
-    vSun = unlit ? vec3(0.0) : uSunColor;
-    // Lit things keep a little of their glow through the haze.
-    vHaze = 1.0 - 0.5 * clamp(max(iExtra.r, max(iExtra.g, iExtra.b)), 0.0, 1.0);
+    vec3 light = unlit ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, uSunToward), 0.0);
     for (int k = 0; k < 4; ++k) {
         int i = int(iLights[k]);
-        bool on = !unlit && i >= 0;
-        vec4 pr = uPointPositionRange[max(i, 0)];
-        vLightAt[k] = vec4(pr.xyz, on ? 1.0 / (pr.w * pr.w) : 0.0);
-        vLightColor[k] = on ? uPointColor[max(i, 0)] : vec3(0.0);
+        if (unlit || i < 0) continue;
+        vec4 pr = uPointPositionRange[i];
+        vec3 d = pr.xyz - world.xyz;
+        float dd = dot(d, d);
+        // Broad near the lamp, soft to nothing at its range: pools of light rather than spots.
+        float fade = max(1.0 - dd / (pr.w * pr.w), 0.0);
+        // Slightly wrapped diffuse so neon spills round the edges of what it lights.
+        float facing = clamp((dot(n, d) * inversesqrt(max(dd, 1e-8)) + 0.25) * 0.8, 0.0, 1.0);
+        light += uPointColor[i] * (fade * fade * facing);
     }
-    gl_Position = uViewProj * world;
+    vec3 emissive = unlit ? vec3(0.0) : iExtra.rgb;
+    vec3 color = iColor.rgb * light + emissive;
+    // Lit things keep a little of their glow through the haze.
+    float haze = 1.0 - 0.5 * clamp(max(iExtra.r, max(iExtra.g, iExtra.b)), 0.0, 1.0);
+    float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vShade = mix(color, uFogColor, fog * haze);
 }
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in float vFog;
-flat in vec3 vNormal;
-flat in vec3 vColor;
-flat in vec3 vEmissive;
-flat in vec3 vAmbient;
-flat in vec3 vSun;
-flat in float vHaze;
-flat in vec4 vLightAt[4];
-flat in vec3 vLightColor[4];
-uniform vec3 uSunToward;
-uniform vec3 uFogColor;
+in vec3 vShade;
 out vec4 fragColor;
-void main() {
-    vec3 n = gl_FrontFacing ? vNormal : -vNormal;  // one-sided planes seen from below
-    vec3 light = vAmbient + vSun * max(dot(n, uSunToward), 0.0);
-    for (int k = 0; k < 4; ++k) {
-        vec3 d = vLightAt[k].xyz - vWorld;
-        float dd = dot(d, d);
-        // Broad near the lamp, soft to nothing at its range: pools of light rather than spots.
-        float fade = max(1.0 - dd * vLightAt[k].w, 0.0);
-        // Slightly wrapped diffuse so neon spills round the edges of what it lights.
-        float facing = clamp((dot(n, d) * inversesqrt(max(dd, 1e-8)) + 0.25) * 0.8, 0.0, 1.0);
-        light += vLightColor[k] * (fade * fade * facing);
-    }
-    vec3 color = vColor * light + vEmissive;
-    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0) * vHaze), 1.0);
-}
-)";
-
-const char* const kOutlineFragment = R"(#version 330 core
-flat in vec3 vColor;
-out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() { fragColor = vec4(vShade, 1.0); }
 )";
 
 // Camera-facing quads, one instance a particle: slot 0 corner, 1 position+size, 2 colour.

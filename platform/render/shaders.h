@@ -8,7 +8,6 @@ namespace vr::shaders {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-extern const char* const kOutlineFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 

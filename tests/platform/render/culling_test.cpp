@@ -26,10 +26,12 @@ protected:
         m->segments = segments;
         return m;
     }
+    // Instances drawn with `key`'s mesh, large or not.
     size_t Count(const std::vector<MeshBatch>& batches, MeshKey key) {
+        size_t n = 0;
         for (const MeshBatch& b : batches)
-            if (b.key == key) return b.instances.size();
-        return 0;
+            if (b.key.shape == key.shape && b.key.segments == key.segments) n += b.instances.size();
+        return n;
     }
 
     World world;

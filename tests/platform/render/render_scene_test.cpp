@@ -23,7 +23,7 @@ protected:
     const MeshBatch* BatchOf(const std::vector<MeshBatch>& batches, MeshShape shape, int segments = 12) {
         MeshKey key = MeshKeyFor(shape, segments);
         for (const MeshBatch& b : batches)
-            if (b.key == key) return &b;
+            if (b.key.shape == key.shape && b.key.segments == key.segments) return &b;
         return nullptr;
     }
     World world;
@@ -175,6 +175,25 @@ TEST_F(GatherTest, EachShapeListsOnlyTheLightsThatReachIt) {
     EXPECT_EQ(lightsOf(MeshShape::Sphere, 12), Vec4(-1));
     // The floor is reached by all seven; it keeps the four nearest the eye, which come first.
     EXPECT_EQ(lightsOf(MeshShape::Plane, 0), Vec4(0, 1, 2, 3));
+}
+
+TEST_F(GatherTest, LargeShapesComeAfterEverythingElse) {
+    // Walls and floors go last so that what stands in front of them is already in the depth buffer.
+    MeshRenderer* wall = Shape(MeshShape::Box);
+    wall->size = {kLargeShape + 0.5f, 3, 0.2f};
+    Shape(MeshShape::Sphere);
+    Shape(MeshShape::Box);
+    MeshRenderer* road = Shape(MeshShape::Plane, 0);
+    road->size = {40, 1, 8};
+    const RenderScene& s = gatherer.Gather(world, nullptr);
+    ASSERT_EQ(s.batches.size(), 4u);
+    EXPECT_FALSE(s.batches[0].key.large);
+    EXPECT_FALSE(s.batches[1].key.large);
+    EXPECT_TRUE(s.batches[2].key.large);
+    EXPECT_TRUE(s.batches[3].key.large);
+    // Large and small boxes share one mesh: only the draw order differs.
+    EXPECT_EQ(s.batches[0].key.shape, MeshShape::Box);
+    EXPECT_EQ(s.batches[2].key.shape, MeshShape::Box);
 }
 
 TEST_F(GatherTest, SceneLookComesFromRenderSettingsOrDefaults) {
