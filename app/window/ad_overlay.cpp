@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window/ui_painter.h"
+#include "app/window/ui_shapes.h"
 #include "platform/services/ad_service.h"
 #include "platform/services/house_ads.h"
 
@@ -17,10 +18,10 @@ ImU32 Col(float r, float g, float b, float a = 1) { return ImGui::ColorConvertFl
 
 void Banner(ImDrawList* dl, const UiPainter& painter, Rect r, const char* line) {
     float h = r.height();
-    dl->AddRectFilled({r.min.x, r.min.y}, {r.max.x, r.max.y}, Col(0.12f, 0.02f, 0.16f, 0.92f), h * 0.2f);
-    dl->AddRect({r.min.x, r.min.y}, {r.max.x, r.max.y}, Col(1, 0.25f, 0.7f), h * 0.2f, 0, std::max(1.0f, h * 0.04f));
+    FillRoundRect(dl, {r.min.x, r.min.y}, {r.max.x, r.max.y}, Col(0.12f, 0.02f, 0.16f, 0.92f), h * 0.2f);
+    StrokeRoundRect(dl, {r.min.x, r.min.y}, {r.max.x, r.max.y}, Col(1, 0.25f, 0.7f), h * 0.2f, std::max(1.0f, h * 0.04f));
     Rect tag{{r.min.x + h * 0.15f, r.min.y + h * 0.2f}, {r.min.x + h * 0.85f, r.max.y - h * 0.2f}};
-    dl->AddRectFilled({tag.min.x, tag.min.y}, {tag.max.x, tag.max.y}, Col(1, 0.8f, 0.2f), h * 0.1f);
+    FillRoundRect(dl, {tag.min.x, tag.min.y}, {tag.max.x, tag.max.y}, Col(1, 0.8f, 0.2f), h * 0.1f);
     painter.Text(dl, "AD", tag, h * 0.32f, {0.1f, 0.05f, 0.1f, 1}, TextAlign::Center, true, false);
     Rect text{{tag.max.x + h * 0.2f, r.min.y}, {r.max.x - h * 0.2f, r.max.y}};
     painter.Text(dl, line, text, h * 0.36f, {1, 0.9f, 0.97f, 1}, TextAlign::Left, true, false);
@@ -64,7 +65,7 @@ void AdOverlay::Draw(ImDrawList* dl, const UiPainter& painter, Vec2 screen) cons
     const float h = c.height();
     dl->AddRectFilledMultiColor({c.min.x, c.min.y}, {c.max.x, c.max.y}, Col(0.35f, 0.05f, 0.45f), Col(0.1f, 0.1f, 0.4f),
                                 Col(0.05f, 0.3f, 0.45f), Col(0.4f, 0.02f, 0.25f));
-    dl->AddRect({c.min.x, c.min.y}, {c.max.x, c.max.y}, Col(1, 0.3f, 0.8f), 0, 0, std::max(2.0f, h * 0.008f));
+    StrokeRoundRect(dl, {c.min.x, c.min.y}, {c.max.x, c.max.y}, Col(1, 0.3f, 0.8f), 0, std::max(2.0f, h * 0.008f));
     Rect title{{c.min.x, c.min.y + h * 0.12f}, {c.max.x, c.min.y + h * 0.32f}};
     painter.Text(dl, rewarded ? "REWARD VIDEO" : "VELVET ROPE CLUB", title, h * 0.1f, {1, 0.85f, 0.3f, 1},
                  TextAlign::Center, true, false);
@@ -82,7 +83,7 @@ void AdOverlay::Draw(ImDrawList* dl, const UiPainter& painter, Vec2 screen) cons
     bool live = rewarded || ads->CanClose();
     const Rect& x = l.close;
     ImVec2 centre{x.center().x, x.center().y};
-    dl->AddCircleFilled(centre, x.width() * 0.5f, live ? Col(0.95f, 0.95f, 1) : Col(0.5f, 0.5f, 0.55f, 0.6f), 24);
+    FillDisc(dl, centre, x.width() * 0.5f, live ? Col(0.95f, 0.95f, 1) : Col(0.5f, 0.5f, 0.55f, 0.6f));
     painter.Sprite(dl, "close", x, {0.15f, 0.05f, 0.2f, live ? 1.0f : 0.5f}, 0);
 }
 

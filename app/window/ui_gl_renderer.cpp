@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/window/ui_runs.h"
+#include "app/window/ui_shapes.h"
 
 namespace vr::app {
 namespace {
@@ -31,10 +33,24 @@ noperspective in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
+// Shape UVs (see ui_shapes.h) carry the distance to a circle's centre in radii or across a stroke
+// in half widths: the edge is where that reaches 1, anti-aliased over one pixel. The gradient is
+// taken before abs() so a thin stroke's centre line does not flatten it.
+static_assert(kShapeUvMin == 2 && kDiscUvBase == 4 && kStrokeUvMin == 8 && kStrokeUvBase == 12,
+              "the plain program below spells these out");
 constexpr const char* kSolid = R"(#version 330 core
+noperspective in vec2 vUv;
 noperspective in vec4 vColor;
 out vec4 outColor;
-void main() { outColor = vColor; }
+void main() {
+    bool stroke = vUv.x >= 8.0;
+    float across = vUv.x - 12.0;
+    float radius = length(vUv - vec2(4.0));
+    float d = stroke ? abs(across) : radius;
+    float g = stroke ? length(vec2(dFdx(across), dFdy(across))) : length(vec2(dFdx(radius), dFdy(radius)));
+    float edge = clamp(0.5 - (d - 1.0) / max(g, 1e-4), 0.0, 1.0);
+    outColor = vec4(vColor.rgb, vColor.a * (vUv.x >= 2.0 ? edge : 1.0));
+}
 )";
 
 // Below about a 64x64 tile of plain colour a program switch is not worth it.
@@ -167,39 +183,65 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         current_ = nullptr;
+        scissor_ = {-1, -1, -1, -1};
     };
     setup();
 
+    // Every list in one pair of buffers, so pieces of different lists can share a slot.
+    vertices_.clear();
+    indices_.clear();
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
-                     list->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
-                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        vertices_.insert(vertices_.end(), list->VtxBuffer.begin(), list->VtxBuffer.end());
+        indices_.insert(indices_.end(), list->IdxBuffer.begin(), list->IdxBuffer.end());
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ImDrawVert)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(ImDrawIdx)),
+                 indices_.data(), GL_STREAM_DRAW);
+
+    pieces_.clear();
+    draws_.clear();
+    size_t vtxBase = 0, idxBase = 0;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback) {
+                // Whatever a callback draws must come after what was asked before it.
+                Flush(xform);
                 if (cmd.UserCallback == ImDrawCallback_ResetRenderState)
                     setup();
                 else
                     cmd.UserCallback(list, &cmd);
                 current_ = nullptr;  // a callback may have bound a program of its own
+                scissor_ = {-1, -1, -1, -1};
                 continue;
             }
-            ImVec2 lo{(cmd.ClipRect.x - pos.x) * scale.x, (cmd.ClipRect.y - pos.y) * scale.y};
-            ImVec2 hi{(cmd.ClipRect.z - pos.x) * scale.x, (cmd.ClipRect.w - pos.y) * scale.y};
-            if (hi.x <= lo.x || hi.y <= lo.y) continue;
-            glScissor(static_cast<int>(lo.x), static_cast<int>(fbHeight - hi.y), static_cast<int>(hi.x - lo.x),
-                      static_cast<int>(hi.y - lo.y));
+            const ImVec4 clip{cmd.ClipRect.x - pos.x, cmd.ClipRect.y - pos.y, cmd.ClipRect.z - pos.x,
+                              cmd.ClipRect.w - pos.y};
+            if (clip.z <= clip.x || clip.w <= clip.y) continue;
             const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
             const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
             for (const UiRun& run : SplitSolidRuns(vtx, idx, cmd.ElemCount, white, kMinSolidArea)) {
-                Use(run.solid ? solid_ : textured_, xform);
-                glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(run.count), kIndexType,
-                                         reinterpret_cast<void*>((cmd.IdxOffset + run.first) * sizeof(ImDrawIdx)),
-                                         static_cast<GLint>(cmd.VtxOffset));
+                UiPiece piece;
+                piece.solid = run.solid;
+                piece.box = {std::max(run.box.x, clip.x), std::max(run.box.y, clip.y), std::min(run.box.z, clip.z),
+                             std::min(run.box.w, clip.w)};
+                if (piece.box.z <= piece.box.x || piece.box.w <= piece.box.y) continue;
+                pieces_.push_back(piece);
+                Draw d;
+                d.indexOffset = idxBase + cmd.IdxOffset + run.first;
+                d.count = run.count;
+                d.baseVertex = static_cast<int>(vtxBase + cmd.VtxOffset);
+                d.scissor = {static_cast<int>(clip.x * scale.x), static_cast<int>(fbHeight - clip.w * scale.y),
+                             static_cast<int>((clip.z - clip.x) * scale.x), static_cast<int>((clip.w - clip.y) * scale.y)};
+                draws_.push_back(d);
             }
         }
+        vtxBase += static_cast<size_t>(list->VtxBuffer.Size);
+        idxBase += static_cast<size_t>(list->IdxBuffer.Size);
     }
+    Flush(xform);
 
     // Leave the state the 3D renderer expects to set for itself.
     glDisable(GL_SCISSOR_TEST);
@@ -208,6 +250,25 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     current_ = nullptr;
+}
+
+void UiGlRenderer::Flush(const float xform[4]) {
+    const int slots = AssignSlots(pieces_);
+    for (int slot = 0; slot < slots; ++slot) {
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (pieces_[i].slot != slot) continue;
+            const Draw& d = draws_[i];
+            Use(slot % 2 == 0 ? solid_ : textured_, xform);
+            if (d.scissor != scissor_) {
+                scissor_ = d.scissor;
+                glScissor(d.scissor[0], d.scissor[1], d.scissor[2], d.scissor[3]);
+            }
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(d.count), kIndexType,
+                                     reinterpret_cast<void*>(d.indexOffset * sizeof(ImDrawIdx)), d.baseVertex);
+        }
+    }
+    pieces_.clear();
+    draws_.clear();
 }
 
 }  // namespace vr::app

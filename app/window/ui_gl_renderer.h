@@ -3,9 +3,13 @@
 // a single-channel texture), one draws plain colour. Most UI pixels are panels and shapes, and
 // llvmpipe pays for a texture fetch on every one of them; the untextured program skips it.
 // Only ImGui's own font atlas is supported as a texture.
+#include <array>
 #include <string>
+#include <vector>
 
-struct ImDrawData;
+#include <imgui.h>
+
+#include "app/window/ui_runs.h"
 
 namespace vr::app {
 
@@ -29,10 +33,25 @@ private:
     };
     bool Build(Program& p, const char* vs, const char* fs);
     void Use(const Program& p, const float xform[4]);
+    // Draws the pieces gathered so far, slot by slot.
+    void Flush(const float xform[4]);
+
+    struct Draw {
+        size_t indexOffset = 0;
+        unsigned count = 0;
+        int baseVertex = 0;
+        std::array<int, 4> scissor{};
+    };
 
     Program textured_, solid_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
     const Program* current_ = nullptr;
+    std::array<int, 4> scissor_{};
+    // Reused each frame.
+    std::vector<ImDrawVert> vertices_;
+    std::vector<ImDrawIdx> indices_;
+    std::vector<UiPiece> pieces_;
+    std::vector<Draw> draws_;
     std::string error_;
 };
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/window/ui_shapes.h"
 #include "platform/core/log.h"
 
 namespace vr::app {
@@ -88,7 +89,7 @@ void UiPainter::PaintRect(ImDrawList* dl, const DrawItem& d) const {
         return;
     }
     float rounding = std::min(d.cornerRadius, std::min(r.width(), r.height()) * 0.5f);
-    dl->AddRectFilled(V(r.min), V(r.max), Col(d.color), rounding);
+    FillRoundRect(dl, V(r.min), V(r.max), Col(d.color), rounding);
 }
 
 void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color color, float rounding) const {
@@ -102,23 +103,23 @@ void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color co
         for (int pass = 0; pass < 2; ++pass) {
             ImU32 k = pass ? col : Col({0, 0, 0, color.a * 0.6f});
             float wdt = pass ? t : t + 2;
-            dl->AddCircle(c, s * 0.32f, k, 32, wdt);
-            dl->AddCircleFilled(c, t * (pass ? 0.9f : 1.4f), k, 12);
+            StrokeCircle(dl, c, s * 0.32f, k, 32, wdt);
+            FillDisc(dl, c, t * (pass ? 0.9f : 1.4f), k);
             for (int i = 0; i < 4; ++i) {
                 ImVec2 dir = i == 0 ? ImVec2(1, 0) : i == 1 ? ImVec2(-1, 0) : i == 2 ? ImVec2(0, 1) : ImVec2(0, -1);
-                dl->AddLine({c.x + dir.x * s * 0.36f, c.y + dir.y * s * 0.36f},
-                            {c.x + dir.x * s * 0.5f, c.y + dir.y * s * 0.5f}, k, wdt);
+                StrokeLine(dl, {c.x + dir.x * s * 0.36f, c.y + dir.y * s * 0.36f},
+                           {c.x + dir.x * s * 0.5f, c.y + dir.y * s * 0.5f}, k, wdt);
             }
         }
     } else if (name == "circle" || name == "dot" || name == "knob") {
-        dl->AddCircleFilled(c, s * 0.5f, col, 40);
+        FillDisc(dl, c, s * 0.5f, col);
     } else if (name == "ring") {
-        dl->AddCircle(c, s * 0.5f - s * 0.04f, col, 48, s * 0.08f);
+        StrokeCircle(dl, c, s * 0.5f - s * 0.04f, col, 48, s * 0.08f);
     } else if (name == "coin") {
-        dl->AddCircleFilled(c, s * 0.5f, dark, 32);
-        dl->AddCircleFilled(c, s * 0.42f, col, 32);
-        dl->AddCircle(c, s * 0.3f, dark, 32, std::max(1.0f, s * 0.06f));
-        dl->AddRectFilled({c.x - s * 0.05f, c.y - s * 0.18f}, {c.x + s * 0.05f, c.y + s * 0.18f}, dark, s * 0.03f);
+        FillDisc(dl, c, s * 0.5f, dark);
+        FillDisc(dl, c, s * 0.42f, col);
+        StrokeCircle(dl, c, s * 0.3f, dark, 32, std::max(1.0f, s * 0.06f));
+        FillRoundRect(dl, {c.x - s * 0.05f, c.y - s * 0.18f}, {c.x + s * 0.05f, c.y + s * 0.18f}, dark, s * 0.03f);
     } else if (name.rfind("arrow", 0) == 0) {
         float deg = name == "arrow_up" ? 180 : name == "arrow_left" ? 90 : name == "arrow_right" ? -90 : 0;
         ImVec2 p[7] = {{c.x - w * 0.18f, c.y - h * 0.5f}, {c.x + w * 0.18f, c.y - h * 0.5f},
@@ -137,26 +138,26 @@ void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color co
         for (int i = 0; i < 10; ++i) dl->AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
     } else if (name == "check") {
         float t = s * 0.14f;
-        dl->AddLine({c.x - s * 0.35f, c.y}, {c.x - s * 0.1f, c.y + s * 0.28f}, col, t);
-        dl->AddLine({c.x - s * 0.1f, c.y + s * 0.28f}, {c.x + s * 0.38f, c.y - s * 0.3f}, col, t);
+        StrokeLine(dl, {c.x - s * 0.35f, c.y}, {c.x - s * 0.1f, c.y + s * 0.28f}, col, t);
+        StrokeLine(dl, {c.x - s * 0.1f, c.y + s * 0.28f}, {c.x + s * 0.38f, c.y - s * 0.3f}, col, t);
     } else if (name == "cross" || name == "close") {
         float t = s * 0.14f, k = s * 0.32f;
-        dl->AddLine({c.x - k, c.y - k}, {c.x + k, c.y + k}, col, t);
-        dl->AddLine({c.x - k, c.y + k}, {c.x + k, c.y - k}, col, t);
+        StrokeLine(dl, {c.x - k, c.y - k}, {c.x + k, c.y + k}, col, t);
+        StrokeLine(dl, {c.x - k, c.y + k}, {c.x + k, c.y - k}, col, t);
     } else if (name == "pause") {
-        dl->AddRectFilled({c.x - s * 0.3f, c.y - s * 0.35f}, {c.x - s * 0.08f, c.y + s * 0.35f}, col, s * 0.05f);
-        dl->AddRectFilled({c.x + s * 0.08f, c.y - s * 0.35f}, {c.x + s * 0.3f, c.y + s * 0.35f}, col, s * 0.05f);
+        FillRoundRect(dl, {c.x - s * 0.3f, c.y - s * 0.35f}, {c.x - s * 0.08f, c.y + s * 0.35f}, col, s * 0.05f);
+        FillRoundRect(dl, {c.x + s * 0.08f, c.y - s * 0.35f}, {c.x + s * 0.3f, c.y + s * 0.35f}, col, s * 0.05f);
     } else if (name == "play") {
         dl->AddTriangleFilled({c.x - s * 0.3f, c.y - s * 0.38f}, {c.x + s * 0.38f, c.y}, {c.x - s * 0.3f, c.y + s * 0.38f}, col);
     } else if (name == "hand" || name == "fist") {
-        dl->AddRectFilled({c.x - s * 0.3f, c.y - s * 0.15f}, {c.x + s * 0.3f, c.y + s * 0.38f}, col, s * 0.15f);
+        FillRoundRect(dl, {c.x - s * 0.3f, c.y - s * 0.15f}, {c.x + s * 0.3f, c.y + s * 0.38f}, col, s * 0.15f);
         for (int i = 0; i < 4; ++i) {
             float x = c.x - s * 0.3f + s * 0.15f * i;
-            dl->AddRectFilled({x + s * 0.01f, c.y - s * 0.4f}, {x + s * 0.14f, c.y}, col, s * 0.06f);
+            FillRoundRect(dl, {x + s * 0.01f, c.y - s * 0.4f}, {x + s * 0.14f, c.y}, col, s * 0.06f);
         }
     } else {
         // Unknown sprites show as their colour, so nothing is invisible.
-        dl->AddRectFilled(V(r.min), V(r.max), col, std::min(rounding, s * 0.5f));
+        FillRoundRect(dl, V(r.min), V(r.max), col, std::min(rounding, s * 0.5f));
     }
 }
 
@@ -238,7 +239,7 @@ void UiPainter::PaintParticle(ImDrawList* dl, const DrawItem& d) const {
     }
     ImVec2 c = V(d.rect.center());
     if (d.cornerRadius >= std::min(d.rect.width(), d.rect.height()) * 0.5f) {
-        dl->AddCircleFilled(c, d.rect.width() * 0.5f, Col(d.color), 12);
+        FillDisc(dl, c, d.rect.width() * 0.5f, Col(d.color));
         return;
     }
     const Rect& r = d.rect;
