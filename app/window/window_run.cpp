@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/frame_clock.h"
@@ -56,11 +57,17 @@ bool SaveFrame(const std::string& path, int w, int h) {
     return WritePng(path, w, h, rgba);
 }
 
+struct ImGuiContextGuard {
+    ~ImGuiContextGuard() {
+        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    }
+};
+
+// Lives inside the window's lifetime: the SDL backend lets go of its cursors before SDL video stops.
 struct ImGuiSession {
     bool sdl = false;
     ~ImGuiSession() {
         if (sdl) ImGui_ImplSDL2_Shutdown();
-        if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     }
 };
 
@@ -250,6 +257,18 @@ int RunWindowed(const Options& options, std::ostream& out) {
         script.emplace(std::move(parsed.commands));
     }
 
+    // Glyphs bake on a worker while the window opens; nothing else touches the atlas until then.
+    ImGuiContextGuard imguiContext;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the player's files
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    ImGui::StyleColorsDark();
+    UiPainter painter;
+    painter.LoadFonts();
+    std::jthread baker([&io] { io.Fonts->Build(); });
+
     GlWindow window;
     WindowSettings ws;
     ws.width = options.width;
@@ -261,16 +280,9 @@ int RunWindowed(const Options& options, std::ostream& out) {
         std::cerr << "velvetrope: " << error << "\n";
         return 1;
     }
+    baker.join();
 
     ImGuiSession imgui;
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // no imgui.ini next to the player's files
-    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    ImGui::StyleColorsDark();
-    UiPainter painter;
-    painter.LoadFonts();
     imgui.sdl = ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
     UiGlRenderer uiRenderer;
     if (!uiRenderer.Init()) {
