@@ -12,7 +12,7 @@
 namespace vr::app {
 namespace {
 
-// Positions are already pixels and w stays 1, so nothing needs perspective-correct interpolation.
+// Positions are already pixels and w stays 1: plain linear interpolation is exact.
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
