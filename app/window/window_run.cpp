@@ -134,6 +134,7 @@ public:
         auto start = Clock::now();
         if (renderer_) {
             renderer_->Render(world_, w, h);
+            glFlush();  // llvmpipe starts rasterising the world while the UI is built
         } else {
             glViewport(0, 0, w, h);
             glClearColor(0.08f, 0.05f, 0.16f, 1);

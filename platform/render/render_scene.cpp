@@ -36,14 +36,22 @@ struct View {
     bool active = false;
     Frustum frustum{};
     Vec3 eye{0};
+    float pixelsPerUnit = 0;  // on screen, per metre at one metre away
 
     bool Sees(Vec3 centre, float radius) const { return !active || frustum.SeesSphere(centre, radius); }
-    MeshKey Key(const MeshRenderer& m, const Mat4& model, Vec3 centre, float radius) const {
-        int segments = active ? SegmentsAtDistance(m.segments, glm::length(centre - eye), radius) : m.segments;
+    // Pixels on screen of `metres` seen at `centre` (as if facing the camera).
+    float Pixels(float metres, Vec3 centre) const {
+        float d = glm::length(centre - eye);
+        return d > 1e-4f ? metres * pixelsPerUnit / d : 1e9f;
+    }
+    bool TooSmall(Vec3 centre, float radius) const { return active && Pixels(radius, centre) < kCullPixels; }
+    MeshKey Key(const MeshRenderer& m, const Mat4& model, Vec3 centre) const {
+        float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
+        // The round part of a lathed shape spans the middle one of its three sizes.
+        float middle = std::max(std::min(x, y), std::min(std::max(x, y), z));
+        int segments = active ? SegmentsForSize(m.segments, Pixels(0.5f * middle, centre)) : m.segments;
         MeshKey key = MeshKeyFor(m.shape, segments);
-        float longest = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                  glm::length(Vec3(model[2]))});
-        key.large = longest > kLargeShape;
+        key.large = std::max({x, y, z}) > kLargeShape;
         return key;
     }
 };
@@ -95,9 +103,17 @@ bool Frustum::SeesSphere(Vec3 centre, float radius) const {
     return true;
 }
 
-int SegmentsAtDistance(int segments, float distance, float radius) {
-    if (distance <= kLodDistance * std::max(1.0f, radius)) return segments;
-    return std::min(segments, std::max(kLodMinSegments, segments / 2));
+int SegmentsForSize(int segments, float roundPixels) {
+    // Steps rather than every count, so that shapes of similar size share one batch.
+    static constexpr int kSteps[] = {48, 32, 24, 16, 12, 8, kLodMinSegments};
+    const float wanted = 2.0f * 3.14159265f * std::max(roundPixels, 0.0f) / kLodFacetPixels;
+    int fit = kLodMinSegments;
+    for (int step : kSteps)
+        if (static_cast<float>(step) <= wanted) {
+            fit = step;
+            break;
+        }
+    return std::min(segments, fit);
 }
 
 size_t RenderScene::InstanceCount() const {
@@ -131,7 +147,8 @@ void SceneGatherer::Compact(std::vector<MeshBatch>& batches, std::map<MeshKey, s
     for (size_t i = 0; i < batches.size(); ++i) slots[batches[i].key] = i;
 }
 
-const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camera, float aspect) {
+const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camera, float aspect,
+                                         int viewportHeight) {
     static const RenderSettings kDefaults;
     RenderScene& s = scene_;
     for (MeshBatch& b : s.batches) b.instances.clear();
@@ -146,7 +163,9 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
     if (camera) {
         view.active = true;
         view.eye = s.eye;
-        view.frustum = Frustum::FromViewProjection(camera->ProjectionMatrix(aspect) * camera->ViewMatrix());
+        Mat4 proj = camera->ProjectionMatrix(aspect);
+        view.frustum = Frustum::FromViewProjection(proj * camera->ViewMatrix());
+        view.pixelsPerUnit = 0.5f * static_cast<float>(std::max(viewportHeight, 1)) * proj[1][1];
     }
     s.look.hasSun = false;
     SetLook(s.look, kDefaults);
@@ -161,11 +180,11 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                 Mat4 model = m->ShapeMatrix();
                 Vec3 centre{model[3]};
                 float radius = BoundingRadius(model);
-                if (!view.Sees(centre, radius)) {
+                if (!view.Sees(centre, radius) || view.TooSmall(centre, radius)) {
                     ++s.culled;
                     continue;
                 }
-                Add(s.batches, batchSlots_, view.Key(*m, model, centre, radius), ShapeInstance(*m, model));
+                Add(s.batches, batchSlots_, view.Key(*m, model, centre), ShapeInstance(*m, model));
             } else if (auto* o = dynamic_cast<Outline*>(raw)) {
                 // The hull covers the object and everything under it that draws.
                 for (MeshRenderer* m : object->GetComponentsInChildren<MeshRenderer>()) {
@@ -174,13 +193,13 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                     Vec3 centre{model[3]};
                     float radius = BoundingRadius(model);
                     // The hull grows by its width, up to three times that at sharp corners.
-                    if (!view.Sees(centre, radius + 3 * std::abs(o->outlineWidth))) {
+                    if (!view.Sees(centre, radius + 3 * std::abs(o->outlineWidth)) || view.TooSmall(centre, radius)) {
                         ++s.culled;
                         continue;
                     }
                     InstanceData d{model, Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth), Vec4(-1)};
                     // Same sides as the shape it wraps, so the hull follows its facets.
-                    Add(s.outlines, outlineSlots_, view.Key(*m, model, centre, radius), d);
+                    Add(s.outlines, outlineSlots_, view.Key(*m, model, centre), d);
                 }
             } else if (auto* l = dynamic_cast<Light*>(raw)) {
                 Vec3 color = Rgb(l->color) * l->intensity;

@@ -51,11 +51,15 @@ struct Frustum {
     bool SeesSphere(Vec3 centre, float radius) const;
 };
 
-// Round shapes this far away (in metres, times their radius when larger than 1 m) draw with half
-// their sides, never fewer than kLodMinSegments: the lost facets are a pixel or two across there.
-constexpr float kLodDistance = 12;
+// Round shapes keep facets about kLodFacetPixels wide on screen: the authored number of sides up
+// close, fewer as they shrink, never fewer than kLodMinSegments. llvmpipe shades every 4x4 block a
+// triangle touches, so a small shape cut into slivers costs many times its pixels.
+constexpr float kLodFacetPixels = 8;
 constexpr int kLodMinSegments = 6;
-int SegmentsAtDistance(int segments, float distance, float radius);
+// `roundPixels`: the radius of the shape's round part on screen, in pixels.
+int SegmentsForSize(int segments, float roundPixels);
+// Shapes whose bounds are smaller than this on screen (radius, in pixels) are left out.
+constexpr float kCullPixels = 0.6f;
 
 struct RenderScene {
     static constexpr int kMaxPointLights = 16;
@@ -78,8 +82,10 @@ struct RenderScene {
 class SceneGatherer {
 public:
     // `camera` may be null: lights and look are still gathered, nearest lights measured from the
-    // origin, and nothing is culled. `aspect` (width / height) shapes the camera's frustum.
-    const RenderScene& Gather(const World& world, const Camera* camera, float aspect = 16.0f / 9.0f);
+    // origin, and nothing is culled. `aspect` (width / height) shapes the camera's frustum and
+    // `viewportHeight` (pixels) tells how large shapes come out on screen.
+    const RenderScene& Gather(const World& world, const Camera* camera, float aspect = 16.0f / 9.0f,
+                              int viewportHeight = 720);
 
 private:
     void Add(std::vector<MeshBatch>& into, std::map<MeshKey, size_t>& slots, MeshKey key,

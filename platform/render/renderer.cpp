@@ -28,15 +28,15 @@ Renderer::~Renderer() {
 
 void Renderer::Release() {
     if (!ready_) return;
-    for (auto& [key, mesh] : meshes_) mesh.Destroy();
-    meshes_.clear();
     sky_.Release();
     for (GLuint p : {meshProgram_, outlineProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
-    for (GLuint b : {instanceBuffer_, particleQuad_, particleBuffer_})
+    for (GLuint b : {vertexBuffer_, indexBuffer_, particleQuad_, particleBuffer_})
         if (b) glDeleteBuffers(1, &b);
-    for (GLuint v : {particleVao_})
+    for (GLuint v : {geometryVao_, particleVao_})
         if (v) glDeleteVertexArrays(1, &v);
+    vertexBuffer_ = indexBuffer_ = particleQuad_ = particleBuffer_ = geometryVao_ = particleVao_ = 0;
+    vertexCapacity_ = indexCapacity_ = particleCapacity_ = 0;
     ready_ = false;
 }
 
@@ -90,7 +90,28 @@ bool Renderer::Init() {
     FindUniforms(meshProgram_, meshU_);
     FindUniforms(outlineProgram_, outlineU_);
 
-    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &geometryVao_);
+    glBindVertexArray(geometryVao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
+        auto at = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
+        const struct {
+            GLuint slot;
+            GLint size;
+            size_t offset;
+        } slots[] = {{0, 3, offsetof(WorldVertex, position)}, {1, 3, offsetof(WorldVertex, normal)},
+                     {7, 4, offsetof(WorldVertex, color)},    {8, 4, offsetof(WorldVertex, extra)},
+                     {9, 4, offsetof(WorldVertex, lights)}};
+        for (const auto& a : slots) {
+            glEnableVertexAttribArray(a.slot);
+            glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, stride, at(a.offset));
+        }
+    }
+    glBindVertexArray(0);
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -119,51 +140,28 @@ bool Renderer::Init() {
     return true;
 }
 
-const GpuMesh& Renderer::Mesh(MeshKey key) {
-    key.large = false;  // one copy of the triangles for small and large copies
-    auto it = meshes_.find(key);
-    if (it == meshes_.end())
-        it = meshes_.emplace(key, GpuMesh::Create(CachedMesh(key), instanceBuffer_)).first;
-    return it->second;
-}
-
-void Renderer::UploadInstances(const RenderScene& scene) {
-    size_t total = scene.InstanceCount();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (total > instanceCapacity_ || instanceCapacity_ == 0) instanceCapacity_ = Grown(total);
-    // Orphaning the store lets the driver keep drawing last frame's copy while we fill this one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
-    size_t at = 0;
-    for (const auto* list : {&scene.batches, &scene.outlines})
-        for (const MeshBatch& b : *list) {
-            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(InstanceData)),
-                            static_cast<GLsizeiptr>(b.instances.size() * sizeof(InstanceData)),
-                            b.instances.data());
-            at += b.instances.size();
-        }
-}
-
-void Renderer::DrawBatches(const std::vector<MeshBatch>& batches, size_t& first, bool outlines) {
-    for (const MeshBatch& b : batches) {
-        const GpuMesh& mesh = Mesh(b.key);
-        bool plane = b.key.shape == MeshShape::Plane;
-        if (outlines && plane) {  // a flat sheet has no hull to show
-            first += b.instances.size();
-            continue;
-        }
-        // Planes are one-sided meshes used from both sides (signs, floors seen from below).
-        if (plane) glDisable(GL_CULL_FACE);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        mesh.PointInstancesAt(first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instances.size()));
-        if (plane) glEnable(GL_CULL_FACE);
-        stats_.triangles += static_cast<size_t>(mesh.indexCount / 3) * b.instances.size();
-        first += b.instances.size();
-        ++stats_.drawCalls;
+int Renderer::DrawGeometry(const WorldGeometry& g) {
+    if (g.indices().empty()) return 0;
+    glBindVertexArray(geometryVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const size_t vbytes = g.vertices().size() * sizeof(WorldVertex), ibytes = g.indices().size() * sizeof(uint32_t);
+    // Orphaning the stores lets the driver keep drawing last frame's copy while we fill this one.
+    if (vbytes > vertexCapacity_) vertexCapacity_ = Grown(vbytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), g.vertices().data());
+    if (ibytes > indexCapacity_) indexCapacity_ = Grown(ibytes);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), g.indices().data());
+    int calls = 0;
+    for (const DrawRange& r : g.ranges()) {
+        if (r.twoSided) glDisable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(r.firstIndex * sizeof(uint32_t)));
+        if (r.twoSided) glEnable(GL_CULL_FACE);
+        ++calls;
     }
+    stats_.triangles += g.indices().size() / 3;
+    return calls;
 }
 
 void Renderer::DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up) {
@@ -217,7 +215,7 @@ void Renderer::Render(const World& world, int width, int height) {
     Camera* camera = Camera::Main();
     if (camera && &camera->gameObject()->world() != &world) camera = nullptr;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const RenderScene& scene = gatherer_.Gather(world, camera, aspect);
+    const RenderScene& scene = gatherer_.Gather(world, camera, aspect, height);
 
     Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1));
     Mat4 proj = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 300.0f);
@@ -235,12 +233,12 @@ void Renderer::Render(const World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky dome covers every pixel the world leaves open, so only depth needs clearing: for
+    // llvmpipe a colour clear is one more pass over the whole frame.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
         stats_.instances = scene.InstanceCount();
-        UploadInstances(scene);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -274,17 +272,18 @@ void Renderer::Render(const World& world, int width, int height) {
             glUniform2f(u.fogRange, l.fogStart, l.fogEnd);
         };
 
-        size_t first = 0;
         glUseProgram(meshProgram_);
         setUniforms(meshU_, false);
         glCullFace(GL_BACK);
-        DrawBatches(scene.batches, first, false);
+        shapes_.Build(scene.batches, false);
+        stats_.drawCalls += DrawGeometry(shapes_);
         if (!scene.outlines.empty()) {
             // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
             glUseProgram(outlineProgram_);
             setUniforms(outlineU_, true);
             glCullFace(GL_FRONT);
-            DrawBatches(scene.outlines, first, true);
+            hulls_.Build(scene.outlines, true);
+            stats_.drawCalls += DrawGeometry(hulls_);
             glCullFace(GL_BACK);
         }
         glEnable(GL_DEPTH_TEST);

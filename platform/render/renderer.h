@@ -1,16 +1,15 @@
 #pragma once
-// Draws a world with OpenGL 3.3 core: sky, instanced flat-shaded shapes, outlines, particles.
+// Draws a world with OpenGL 3.3 core: sky, flat-shaded shapes, outlines, particles.
 // Create it only once a GL context is current; headless runs simply have no Renderer.
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/render/gpu_mesh.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/sky.h"
+#include "platform/render/world_geometry.h"
 
 namespace vr {
 
@@ -18,7 +17,7 @@ class World;
 
 struct RenderStats {
     int drawCalls = 0;
-    size_t instances = 0;
+    size_t instances = 0;  // shapes and hulls
     size_t triangles = 0;
     size_t particles = 0;
 };
@@ -46,10 +45,9 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
-    void UploadInstances(const RenderScene& scene);
-    void DrawBatches(const std::vector<MeshBatch>& batches, size_t& first, bool outlines);
+    // Uploads `geometry` and draws its ranges; returns the draw calls made.
+    int DrawGeometry(const WorldGeometry& geometry);
     void DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up);
-    const GpuMesh& Mesh(MeshKey key);
     void Release();
 
     struct MeshUniforms {
@@ -62,12 +60,12 @@ private:
     bool ready_ = false;
     GLuint meshProgram_ = 0, outlineProgram_ = 0, particleProgram_ = 0;
     MeshUniforms meshU_, outlineU_;
-    GLuint instanceBuffer_ = 0;
-    size_t instanceCapacity_ = 0;
+    GLuint geometryVao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    WorldGeometry shapes_, hulls_;
     SkyPainter sky_;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     size_t particleCapacity_ = 0;
-    std::map<MeshKey, GpuMesh> meshes_;
     SceneGatherer gatherer_;
     RenderStats stats_;
     int width_ = 0, height_ = 0;

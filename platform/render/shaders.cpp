@@ -2,19 +2,17 @@
 
 namespace vr::shaders {
 
-// Attribute slots shared with gpu_mesh.cpp: 0 position, 1 face normal, 2 smooth normal,
-// 3-6 model matrix, 7 colour, 8 extra (emissive + unlit, or outline width), 9 light indices.
-// Most shapes are lit per vertex: llvmpipe runs the fragment stage for every 4x4 block a triangle
+// Attribute slots shared with world_geometry.h: 0 world position, 1 world face normal,
+// 7 colour, 8 extra (emissive + unlit, or outline width), 9 light indices.
+// Shapes are lit per vertex: llvmpipe runs the fragment stage for every 4x4 block a triangle
 // touches, and small shapes are many small triangles, so that stage only passes on a colour.
-// Faces stay flat (one normal per face). Outline hulls use this program too.
+// Faces stay flat (one normal per face). Outline hulls use this program too, unlit.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aSmooth;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iExtra;
-layout(location = 9) in vec4 iLights;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aExtra;
+layout(location = 9) in vec4 aLights;
 uniform mat4 uViewProj;
 uniform bool uOutline;
 uniform vec3 uEye;
@@ -27,33 +25,22 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec3 vShade;
 void main() {
-    mat3 m = mat3(iModel);
-    // Cofactor matrix: the normal matrix up to scale, cheap and fine with non-uniform sizes.
-    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float flip = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
     if (uOutline) {
-        // Direction from the shape's own grown normal; distance in metres, stretched at corners.
-        vec3 grow = cof * aSmooth;
-        float len = length(grow);
-        if (len > 1e-8) world.xyz += grow * (flip * iExtra.a * length(aSmooth) / len);
-        gl_Position = uViewProj * world;
-        vShade = iColor.rgb;
+        vShade = aColor.rgb;
         return;
     }
-    vec3 n = cof * aNormal * flip;
-    n = dot(n, n) > 1e-16 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-    vec3 toEye = uEye - world.xyz;
+    vec3 n = aNormal;
+    vec3 toEye = uEye - aPosition;
     // One-sided planes are seen from below too: light the side that faces the eye.
     if (dot(n, toEye) < 0.0) n = -n;
-    bool unlit = iExtra.a > 0.5;
+    bool unlit = aExtra.a > 0.5;
     vec3 light = unlit ? vec3(1.0) : uAmbient + uSunColor * max(dot(n, uSunToward), 0.0);
     for (int k = 0; k < 4; ++k) {
-        int i = int(iLights[k]);
+        int i = int(aLights[k]);
         if (unlit || i < 0) continue;
         vec4 pr = uPointPositionRange[i];
-        vec3 d = pr.xyz - world.xyz;
+        vec3 d = pr.xyz - aPosition;
         float dd = dot(d, d);
         // Broad near the lamp, soft to nothing at its range: pools of light rather than spots.
         float fade = max(1.0 - dd / (pr.w * pr.w), 0.0);
@@ -61,10 +48,10 @@ void main() {
         float facing = clamp((dot(n, d) * inversesqrt(max(dd, 1e-8)) + 0.25) * 0.8, 0.0, 1.0);
         light += uPointColor[i] * (fade * fade * facing);
     }
-    vec3 emissive = unlit ? vec3(0.0) : iExtra.rgb;
-    vec3 color = iColor.rgb * light + emissive;
+    vec3 emissive = unlit ? vec3(0.0) : aExtra.rgb;
+    vec3 color = aColor.rgb * light + emissive;
     // Lit things keep a little of their glow through the haze.
-    float haze = 1.0 - 0.5 * clamp(max(iExtra.r, max(iExtra.g, iExtra.b)), 0.0, 1.0);
+    float haze = 1.0 - 0.5 * clamp(max(aExtra.r, max(aExtra.g, aExtra.b)), 0.0, 1.0);
     float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     vShade = mix(color, uFogColor, fog * haze);
 }

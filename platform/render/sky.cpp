@@ -93,17 +93,17 @@ void main() {
 
 // The glow is below a thousandth past this distance on the moon's plane.
 constexpr float kMoonExtent = 0.25f;
-// Stars are 1/140 radian across, as many as a sparse night sky shows.
-constexpr float kStarAngle = 1.0f / 140.0f;
-constexpr int kStars = 650;
 
 // Elevations in degrees: dense near the horizon, where the gradient and the haze change fastest.
-// Below -16 degrees the haze is the fog colour the frame was cleared with (the vertex shader reaches
-// it at a quarter below the horizon), so the dome stops there: covering the street seen from above
-// with a bowl the depth test then throws away was most of the sky's cost.
-constexpr float kRings[] = {-16, -13, -10, -8, -6, -4, -2, -1, 0,  0.5f, 1,  2,  3,  4,  5,  6,  8,
-                            10,  12,  15,  18, 22, 26, 31, 37, 44, 52,   61, 71, 81, 90};
-constexpr int kSegments = 32;
+// The dome is a whole sphere so that, with the world drawn first, it fills every pixel left open
+// and the frame needs no colour clear; below about -15 degrees it is the fog colour throughout.
+// llvmpipe pays for each triangle it sets up, so the rings and sides are as few as the gradient
+// allows.
+constexpr float kRings[] = {-90, -40, -16, -10, -6, -3, -1, 0, 1, 3, 6, 10, 16, 24, 35, 50, 68, 90};
+constexpr int kSegments = 16;
+// Stars are 1/140 radian across, as many as a sparse night sky shows.
+constexpr float kStarAngle = 1.0f / 140.0f;
+constexpr int kStars = 360;
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;

@@ -101,18 +101,32 @@ TEST_F(CullingTest, OutlineHullsAndParticlesBehindTheCameraAreLeftOut) {
     EXPECT_EQ(s.culled, 1u + 1u + 5u);  // shape, hull, particles
 }
 
-TEST(SegmentsAtDistanceTest, HalvesRoundShapesFarAwayButNeverBelowSix) {
+TEST(SegmentsForSizeTest, KeepsFacetsAboutEightPixelsWideButNeverBelowSix) {
     struct Case {
         int segments;
-        float distance, radius;
+        float pixels;
         int expected;
     } cases[] = {
-        {12, 11.9f, 0.4f, 12}, {12, 12.1f, 0.4f, 6},  {24, 30, 0.4f, 12}, {8, 30, 0.4f, 6},
-        {5, 30, 0.4f, 5},      {12, 30, 3.0f, 12},     {12, 37, 3.0f, 6},  {48, 100, 1, 24},
+        {12, 100, 12},  // up close the authored look stays
+        {48, 100, 48}, {48, 40, 24},   // 2 pi 40 / 8 = 31.4 sides wanted: the step below is 24
+        {16, 11, 8},    {16, 10, 6},   // 8.6 and 7.9 wanted
+        {24, 25.5f, 16}, {12, 0, 6},   // nothing on screen still gets a solid
+        {5, 100, 5},    // fewer than six authored stay as authored
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SegmentsAtDistance(c.segments, c.distance, c.radius), c.expected)
-            << c.segments << " sides at " << c.distance << " m, radius " << c.radius;
+        EXPECT_EQ(SegmentsForSize(c.segments, c.pixels), c.expected) << c.segments << " sides at " << c.pixels << " px";
+}
+
+TEST_F(CullingTest, ShapesSmallerThanAPixelAreLeftOut) {
+    // At 720 pixels high a 60-degree view shows 623 pixels per metre at one metre.
+    Shape(MeshShape::Sphere, {0, 0, 20}, {0.01f, 0.01f, 0.01f});  // 0.27 px across its bounds
+    Shape(MeshShape::Sphere, {0, 0, 2}, {0.01f, 0.01f, 0.01f});   // 2.7 px
+    const RenderScene& s = gatherer.Gather(world, camera);
+    ASSERT_EQ(s.batches.size(), 1u);
+    ASSERT_EQ(s.batches[0].instances.size(), 1u);
+    EXPECT_EQ(s.batches[0].instances[0].model[3].z, 2.0f);
+    // Drawn larger, the far one shows.
+    EXPECT_EQ(gatherer.Gather(world, camera, 16.0f / 9.0f, 2160).batches[0].instances.size(), 2u);
 }
 
 TEST_F(CullingTest, FarRoundShapesAndTheirHullsShareTheSimplerMesh) {

@@ -226,7 +226,7 @@ TEST_F(GlRenderTest, MoonShowsWhereTheSunComesFromAndHidesBehindShapes) {
     EXPECT_GT(moon.b, moon.r);
 }
 
-TEST_F(GlRenderTest, DrawCallsGrowWithDistinctMeshesNotObjects) {
+TEST_F(GlRenderTest, ShapesOfAnyMeshShareDrawCallsOnlyPlanesAddOne) {
     for (int i = 0; i < 200; ++i)
         Box({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 20}, {1, 1, 1, 1});
     Draw();
@@ -234,8 +234,12 @@ TEST_F(GlRenderTest, DrawCallsGrowWithDistinctMeshesNotObjects) {
     auto* s = Box({0, 0, 5}, {1, 1, 1, 1});
     s->shape = MeshShape::Sphere;
     Draw();
-    EXPECT_EQ(renderer_->stats().drawCalls, boxes + 1);
+    EXPECT_EQ(renderer_->stats().drawCalls, boxes);
     EXPECT_EQ(renderer_->stats().instances, 201u);
+    // Planes are drawn from both sides, which needs a call of their own.
+    Box({0, -2, 5}, {1, 1, 1, 1})->shape = MeshShape::Plane;
+    Draw();
+    EXPECT_EQ(renderer_->stats().drawCalls, boxes + 1);
 }
 
 }  // namespace

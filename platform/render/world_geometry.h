@@ -1,0 +1,47 @@
+#pragma once
+// The frame's shapes as one list of world-space triangles, so the GPU draws them in a few calls.
+// llvmpipe pays some microseconds for every instance of an instanced draw, which for a street of a
+// few hundred shapes cost more than placing their vertices here on the CPU.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/render_scene.h"
+
+namespace vr {
+
+// One vertex as the mesh program reads it (slots 0, 1, 7, 8, 9; see shaders.cpp).
+struct WorldVertex {
+    Vec3 position;  // world space; outline hulls already grown
+    Vec3 normal;    // the face's normal in world space, unit length
+    Vec4 color;
+    Vec4 extra;   // emissive rgb and unlit in a (outlines: width)
+    Vec4 lights;  // indices into RenderScene::pointLights, -1 for none
+};
+
+// A run of indices drawn with one call; planes are seen from both sides, so culling goes off.
+struct DrawRange {
+    size_t firstIndex = 0;
+    size_t count = 0;
+    bool twoSided = false;
+};
+
+class WorldGeometry {
+public:
+    // Replaces what it holds with the batches' instances, in batch order. Outline hulls grow
+    // each vertex out by the instance's width along the mesh's smooth normal; flat planes have
+    // no hull and are skipped for them. Keeps its storage from frame to frame.
+    void Build(const std::vector<MeshBatch>& batches, bool outlines);
+
+    const std::vector<WorldVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    // Consecutive batches with the same sidedness share a range.
+    const std::vector<DrawRange>& ranges() const { return ranges_; }
+
+private:
+    std::vector<WorldVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<DrawRange> ranges_;
+};
+
+}  // namespace vr

@@ -1,0 +1,91 @@
+// The frame's shapes placed in world space on the CPU: where vertices land, which way faces
+// point and wind, how hulls grow, and which runs need both sides drawn.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/mesh_data.h"
+#include "platform/render/world_geometry.h"
+
+using namespace vr;
+
+namespace {
+
+MeshBatch Batch(MeshShape shape, std::vector<Mat4> models, float extraW = 0) {
+    MeshBatch b{MeshKeyFor(shape, 12), {}};
+    for (const Mat4& m : models) b.instances.push_back({m, Vec4(0.5f, 0.2f, 0.1f, 1), Vec4(0, 0, 0, extraW), Vec4(2, -1, -1, -1)});
+    return b;
+}
+
+Mat4 Placed(Vec3 at, Vec3 size) {
+    return glm::scale(glm::translate(Mat4(1), at), size);
+}
+
+TEST(WorldGeometryTest, VerticesLandInsideTheShapeWithOutwardUnitNormals) {
+    WorldGeometry g;
+    const Vec3 at{3, 1, -2}, size{2, 0.5f, 4};
+    g.Build({Batch(MeshShape::Box, {Placed(at, size)})}, false);
+    ASSERT_EQ(g.vertices().size(), 24u);
+    ASSERT_EQ(g.indices().size(), 36u);
+    for (const WorldVertex& v : g.vertices()) {
+        Vec3 local = (v.position - at) / size;
+        for (int i = 0; i < 3; ++i) EXPECT_LE(std::abs(local[i]), 0.5f + 1e-5f);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+        EXPECT_GT(glm::dot(v.normal, v.position - at), 0.0f);
+        EXPECT_EQ(v.lights, Vec4(2, -1, -1, -1));  // the instance's lights travel with each vertex
+    }
+}
+
+TEST(WorldGeometryTest, MirroredShapesStillWindTheirFacesOutward) {
+    // A negative scale turns a mesh inside out; culling would then hide the wrong side.
+    for (Vec3 size : {Vec3(1, 1, 1), Vec3(-1, 1, 1), Vec3(1, -2, 1), Vec3(-1, -1, -1)}) {
+        WorldGeometry g;
+        g.Build({Batch(MeshShape::Box, {Placed({0, 0, 0}, size)})}, false);
+        const auto& v = g.vertices();
+        const auto& ix = g.indices();
+        for (size_t i = 0; i + 2 < ix.size(); i += 3) {
+            Vec3 a = v[ix[i]].position, b = v[ix[i + 1]].position, c = v[ix[i + 2]].position;
+            Vec3 facing = glm::cross(b - a, c - a);
+            EXPECT_GT(glm::dot(facing, v[ix[i]].normal), 0.0f) << "size " << size.x << "," << size.y << "," << size.z;
+            EXPECT_GT(glm::dot(facing, (a + b + c) / 3.0f), 0.0f);
+        }
+    }
+}
+
+TEST(WorldGeometryTest, HullsGrowByTheirWidthAndFlatPlanesHaveNone) {
+    WorldGeometry g;
+    const float width = 0.1f;
+    g.Build({Batch(MeshShape::Box, {Placed({0, 0, 0}, {1, 1, 1})}, width),
+             Batch(MeshShape::Plane, {Placed({0, 0, 0}, {1, 1, 1})}, width)},
+            true);
+    ASSERT_EQ(g.vertices().size(), 24u);  // the plane added nothing
+    for (const WorldVertex& v : g.vertices()) {
+        // Each corner moves out along the face it belongs to by at least the width.
+        EXPECT_GE(glm::dot(v.position, v.normal), 0.5f + width - 1e-5f);
+    }
+}
+
+TEST(WorldGeometryTest, RunsSplitOnlyWhereSidednessChanges) {
+    WorldGeometry g;
+    Mat4 one = Placed({0, 0, 0}, {1, 1, 1});
+    g.Build({Batch(MeshShape::Box, {one, one}), Batch(MeshShape::Sphere, {one}), Batch(MeshShape::Plane, {one}),
+             Batch(MeshShape::Box, {one})},
+            false);
+    ASSERT_EQ(g.ranges().size(), 3u);
+    EXPECT_FALSE(g.ranges()[0].twoSided);
+    EXPECT_TRUE(g.ranges()[1].twoSided);
+    EXPECT_FALSE(g.ranges()[2].twoSided);
+    EXPECT_EQ(g.ranges()[1].count, 6u);  // one quad
+    size_t covered = 0;
+    for (const DrawRange& r : g.ranges()) {
+        EXPECT_EQ(r.firstIndex, covered);
+        covered += r.count;
+    }
+    EXPECT_EQ(covered, g.indices().size());
+    // A second build replaces the first.
+    g.Build({Batch(MeshShape::Box, {one})}, false);
+    EXPECT_EQ(g.indices().size(), 36u);
+    EXPECT_EQ(g.ranges().size(), 1u);
+}
+
+}  // namespace
