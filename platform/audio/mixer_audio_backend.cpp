@@ -7,13 +7,22 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio/sound_device_probe.h"
 #include "platform/core/log.h"
 
 namespace vr {
 
 MixerAudioBackend::MixerAudioBackend(const std::string& driver, int channels) {
     std::string firstError;
-    if (!OpenDevice(driver)) {
+    if (driver.empty() && !SoundDeviceLikely(CurrentSoundDeviceSigns())) {
+        // Nothing to open: go silent at once rather than wait for the system to say so.
+        if (!OpenDevice("dummy")) {
+            Log::Warning("Audio: no sound device, and the dummy driver failed ({0}); the game runs silent",
+                         std::string(SDL_GetError()));
+            return;
+        }
+        Log::Info("Audio: no sound device found; using SDL's silent dummy driver");
+    } else if (!OpenDevice(driver)) {
         firstError = SDL_GetError();
         if (!OpenDevice("dummy")) {
             Log::Warning("Audio: no audio device ({0}), and the dummy driver failed too ({1}); the game runs silent",
