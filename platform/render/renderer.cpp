@@ -275,14 +275,14 @@ void Renderer::Render(const World& world, int width, int height) {
         glUseProgram(meshProgram_);
         setUniforms(meshU_, false);
         glCullFace(GL_BACK);
-        shapes_.Build(scene.batches, false);
+        shapes_.Build(scene.batches, false, &scene.eye);
         stats_.drawCalls += DrawGeometry(shapes_);
         if (!scene.outlines.empty()) {
             // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
             glUseProgram(outlineProgram_);
             setUniforms(outlineU_, true);
             glCullFace(GL_FRONT);
-            hulls_.Build(scene.outlines, true);
+            hulls_.Build(scene.outlines, true, &scene.eye);
             stats_.drawCalls += DrawGeometry(hulls_);
             glCullFace(GL_BACK);
         }

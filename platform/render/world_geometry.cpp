@@ -7,7 +7,7 @@
 
 namespace vr {
 
-void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines) {
+void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye) {
     vertices_.clear();
     indices_.clear();
     ranges_.clear();
@@ -37,9 +37,16 @@ void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines) 
                 n = nn > 1e-16f ? n / std::sqrt(nn) : Vec3(0, 1, 0);
                 vertices_.push_back({p, n, d.color, d.extra, d.lights});
             }
+            const bool cull = eye && !plane;
             for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
                 uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1], c2 = base + mesh.indices[i + 2];
                 if (mirrored) std::swap(c1, c2);
+                if (cull) {
+                    // Faces are flat, so any corner's normal is the face's.
+                    const WorldVertex& va = vertices_[a];
+                    bool facing = glm::dot(va.normal, *eye - va.position) > 0;
+                    if (facing == outlines) continue;
+                }
                 indices_.insert(indices_.end(), {a, c1, c2});
             }
         }

@@ -31,7 +31,9 @@ public:
     // Replaces what it holds with the batches' instances, in batch order. Outline hulls grow
     // each vertex out by the instance's width along the mesh's smooth normal; flat planes have
     // no hull and are skipped for them. Keeps its storage from frame to frame.
-    void Build(const std::vector<MeshBatch>& batches, bool outlines);
+    // With `eye`, triangles that face away from it (toward it, for hulls, which show their back
+    // faces) are left out here: llvmpipe would transform and set each one up before culling it.
+    void Build(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye = nullptr);
 
     const std::vector<WorldVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }

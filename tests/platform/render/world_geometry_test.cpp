@@ -65,6 +65,22 @@ TEST(WorldGeometryTest, HullsGrowByTheirWidthAndFlatPlanesHaveNone) {
     }
 }
 
+TEST(WorldGeometryTest, WithAnEyeOnlyTheFacesTurnedTowardItAreKept) {
+    // A unit box seen from straight in front shows one face; its hull shows the other five.
+    const Vec3 eye{0, 0, -10};
+    Mat4 one = Placed({0, 0, 0}, {1, 1, 1});
+    WorldGeometry shapes, hulls, planes;
+    shapes.Build({Batch(MeshShape::Box, {one})}, false, &eye);
+    ASSERT_EQ(shapes.indices().size(), 6u);
+    for (uint32_t i : shapes.indices()) EXPECT_EQ(shapes.vertices()[i].normal, Vec3(0, 0, -1));
+    hulls.Build({Batch(MeshShape::Box, {one}, 0.05f)}, true, &eye);
+    EXPECT_EQ(hulls.indices().size(), 30u);
+    // Planes are seen from both sides, so neither side is dropped.
+    const Vec3 below{0, -5, 0};
+    planes.Build({Batch(MeshShape::Plane, {one})}, false, &below);
+    EXPECT_EQ(planes.indices().size(), 6u);
+}
+
 TEST(WorldGeometryTest, RunsSplitOnlyWhereSidednessChanges) {
     WorldGeometry g;
     Mat4 one = Placed({0, 0, 0}, {1, 1, 1});
