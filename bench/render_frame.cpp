@@ -4,7 +4,8 @@
 //   LP_NUM_THREADS=2 build/bench_render_frame
 //
 // Pin LP_NUM_THREADS for comparable figures. mean_ms and p99_ms cover Render plus glFinish and swap;
-// draw_calls shows batching at work (it grows with distinct meshes, not objects).
+// draw_calls shows batching at work (a few, whatever the number of shapes and meshes);
+// triangles are those turned toward the camera.
 // The first frame is saved to /tmp/render_bench.png to look at.
 #include <benchmark/benchmark.h>
 
@@ -240,6 +241,7 @@ void BM_RenderStreet(benchmark::State& state) {
     size_t renderers = world.FindObjectsOfType<MeshRenderer>().size();
     state.counters["renderers"] = static_cast<double>(renderers);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
     std::printf("render %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n",

@@ -1,6 +1,6 @@
 #pragma once
 // What one frame draws, gathered from the world without touching GL: meshes grouped into
-// instanced batches, the outline hulls, particles, lights and the look of the scene.
+// batches by mesh, the outline hulls, particles, lights and the look of the scene.
 #include <map>
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace vr {
 class World;
 class Camera;
 
-// One drawn copy of a mesh; the layout of the GPU instance buffer.
+// One drawn copy of a mesh: where it is, its colour and glow, the lights that reach it.
 struct InstanceData {
     Mat4 model;
     Vec4 color;
@@ -63,7 +63,7 @@ constexpr float kCullPixels = 0.6f;
 
 struct RenderScene {
     static constexpr int kMaxPointLights = 16;
-    // Per-pixel lighting is what llvmpipe pays for: each shape is lit by the few lights that reach it.
+    // Each shape is lit by the few lights that reach it (per vertex, see shaders.cpp).
     static constexpr int kLightsPerInstance = 4;
 
     std::vector<MeshBatch> batches;   // by key, only keys with instances
