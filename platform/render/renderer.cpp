@@ -29,7 +29,7 @@ Renderer::~Renderer() {
 void Renderer::Release() {
     if (!ready_) return;
     sky_.Release();
-    for (GLuint p : {meshProgram_, outlineProgram_, particleProgram_})
+    for (GLuint p : {meshProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
     for (GLuint b : {vertexBuffer_, indexBuffer_, particleQuad_, particleBuffer_})
         if (b) glDeleteBuffers(1, &b);
@@ -70,7 +70,6 @@ bool Renderer::Init() {
         const char* name;
     } programs[] = {
         {meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
-        {outlineProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "outline"},
         {particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
     };
     ready_ = true;  // from here on Release() cleans up whatever was made
@@ -88,7 +87,6 @@ bool Renderer::Init() {
         return false;
     }
     FindUniforms(meshProgram_, meshU_);
-    FindUniforms(outlineProgram_, outlineU_);
 
     glGenVertexArrays(1, &geometryVao_);
     glBindVertexArray(geometryVao_);
@@ -279,8 +277,8 @@ void Renderer::Render(const World& world, int width, int height) {
         stats_.drawCalls += DrawGeometry(shapes_);
         if (!scene.outlines.empty()) {
             // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
-            glUseProgram(outlineProgram_);
-            setUniforms(outlineU_, true);
+            // Same program, told to place the hull's colour as it is.
+            setUniforms(meshU_, true);
             glCullFace(GL_FRONT);
             hulls_.Build(scene.outlines, true, &scene.eye);
             stats_.drawCalls += DrawGeometry(hulls_);

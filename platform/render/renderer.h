@@ -58,8 +58,8 @@ private:
 
     std::string error_;
     bool ready_ = false;
-    GLuint meshProgram_ = 0, outlineProgram_ = 0, particleProgram_ = 0;
-    MeshUniforms meshU_, outlineU_;
+    GLuint meshProgram_ = 0, particleProgram_ = 0;
+    MeshUniforms meshU_;
     GLuint geometryVao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     WorldGeometry shapes_, hulls_;
