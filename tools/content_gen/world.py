@@ -29,10 +29,10 @@ def ground():
     pave = [mesh("Box", [64, 0.3, 13], PAVING, offset=[0, -0.15, 1.5])]
     for i in range(-16, 17):
         x = i * 1.5
-        pave.append(mesh("Plane", [0.035, 1, 13], JOINT, offset=[x, 0.004, 1.5]))
+        pave.append(mesh("Plane", [0.035, 0.001, 13], JOINT, offset=[x, 0.004, 1.5]))
     for k in range(1, 9):
         z = -5 + k * 1.5
-        pave.append(mesh("Plane", [48, 1, 0.035], JOINT, offset=[0, 0.004, z]))
+        pave.append(mesh("Plane", [48, 0.001, 0.035], JOINT, offset=[0, 0.004, z]))
     pavement = obj("Pavement", [0, 0, 0], components=pave + [box_collider([64, 0.3, 13], [0, -0.15, 1.5])])
 
     kerb = obj("Kerb", [0, 0, 0], components=[
@@ -43,16 +43,16 @@ def ground():
 
     road = [mesh("Box", [64, 0.3, 9], ASPHALT, offset=[0, ROAD_TOP - 0.15, -9.5])]
     for i in range(-6, 7):  # centre dashes
-        road.append(mesh("Plane", [2.6, 1, 0.14], LANE, offset=[i * 5.2 + 1.3, ROAD_TOP + 0.009, -9.5]))
+        road.append(mesh("Plane", [2.6, 0.001, 0.14], LANE, offset=[i * 5.2 + 1.3, ROAD_TOP + 0.009, -9.5]))
     for z in (-5.75, -13.25):  # edge lines
-        road.append(mesh("Plane", [64, 1, 0.12], LANE, offset=[0, ROAD_TOP + 0.009, z]))
+        road.append(mesh("Plane", [64, 0.001, 0.12], LANE, offset=[0, ROAD_TOP + 0.009, z]))
     for k in range(8):  # zebra crossing, left of the club
-        road.append(mesh("Plane", [3.0, 1, 0.5], "#e8e5da", offset=[-9.5, ROAD_TOP + 0.01, -6.1 - k * 1.0]))
+        road.append(mesh("Plane", [3.0, 0.001, 0.5], "#e8e5da", offset=[-9.5, ROAD_TOP + 0.01, -6.1 - k * 1.0]))
     road_obj = obj("Road", [0, 0, 0], components=road + [box_collider([64, 0.3, 9], [0, ROAD_TOP - 0.15, -9.5])])
 
     far = [mesh("Box", [90, 0.3, 4.5], PAVING, offset=[0, -0.15, -16.35])]
     for i in range(-14, 15):
-        far.append(mesh("Plane", [0.035, 1, 4.5], JOINT, offset=[i * 2.0, 0.004, -16.35]))
+        far.append(mesh("Plane", [0.035, 0.001, 4.5], JOINT, offset=[i * 2.0, 0.004, -16.35]))
     far_obj = obj("FarPavement", [0, 0, 0], components=far)
     return [pavement, kerb, road_obj, far_obj]
 
