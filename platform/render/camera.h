@@ -41,4 +41,10 @@ public:
     }
 };
 
+// Pixels on screen per metre of something one metre away (per radian of view), for a projection
+// drawn `viewportHeight` pixels high: proj[1][1] is 1 / tan(half the vertical field).
+inline float ScreenPixelsPerUnit(const Mat4& proj, int viewportHeight) {
+    return 0.5f * static_cast<float>(viewportHeight > 0 ? viewportHeight : 1) * proj[1][1];
+}
+
 }  // namespace vr

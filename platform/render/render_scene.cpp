@@ -165,7 +165,7 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
         view.eye = s.eye;
         Mat4 proj = camera->ProjectionMatrix(aspect);
         view.frustum = Frustum::FromViewProjection(proj * camera->ViewMatrix());
-        view.pixelsPerUnit = 0.5f * static_cast<float>(std::max(viewportHeight, 1)) * proj[1][1];
+        view.pixelsPerUnit = ScreenPixelsPerUnit(proj, viewportHeight);
     }
     s.look.hasSun = false;
     SetLook(s.look, kDefaults);

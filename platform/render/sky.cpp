@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/shaders.h"
 
@@ -246,8 +247,7 @@ int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, 
     glEnable(GL_PROGRAM_POINT_SIZE);
     glBlendFunc(GL_ONE, GL_ONE);
     glUseProgram(starProgram_);
-    // proj[1][1] is 1 / tan(half the vertical field): pixels per unit on the plane at distance 1.
-    float pixelsPerRadian = 0.5f * static_cast<float>(viewportHeight) * proj[1][1];
+    float pixelsPerRadian = ScreenPixelsPerUnit(proj, viewportHeight);
     glUniformMatrix4fv(Loc(starProgram_, "uSkyViewProj"), 1, GL_FALSE, glm::value_ptr(skyViewProj));
     glUniform1f(Loc(starProgram_, "uPointSize"), std::max(1.0f, pixelsPerRadian * kStarAngle));
     glBindVertexArray(starVao_);
