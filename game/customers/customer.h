@@ -17,6 +17,8 @@
 
 namespace vr::game {
 
+class StopScanner;
+
 class Customer : public Component {
 public:
     // Animation vocabulary of the customer controller.
@@ -59,7 +61,7 @@ public:
     // Corners of the body region the scanner sweeps.
     Ref<GameObject> minPosition;
     Ref<GameObject> maxPosition;
-    Ref<Component> stopScanner;
+    Ref<StopScanner> stopScanner;  // on the sweep carrier
 
     int hitcount = 0;
     Vec3 defaultRotation{0, 180, 0};

@@ -5,6 +5,7 @@
 #include "game/customers/customer_manager.h"
 #include "game/customers/goto_position.h"
 #include "game/customers/next_customer.h"
+#include "game/tools/body_scanner.h"  // the customer names its StopScanner
 #include "platform/scene/component_registry.h"
 
 namespace vr::game {

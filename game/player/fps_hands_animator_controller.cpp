@@ -91,8 +91,13 @@ void FPSHandsAnimatorController::startThrowingFromPlayer() {
 void FPSHandsAnimatorController::returnKnuckleORBoxingGloveFromCustomer() {
     PlayerDetection* detection = PlayerDetection::instance.Get();
     if (!detection) return;
-    if (Customer* customer = detection->customerInFront.Get())
+    if (Customer* customer = detection->customerInFront.Get()) {
         customer->ReturnBoxingGloveOrKnuckleInPlayerHand();
+    } else if (detection->isUsingItem && detection->lastPickedItem) {
+        // The customer went away mid-strike: nobody is left to hand the tool back, so the hands do.
+        detection->ReturnItem();
+        detection->AfterTaskCompletedAcceptOrRejectPanel();
+    }
 }
 
 }  // namespace vr::game

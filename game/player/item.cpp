@@ -145,6 +145,8 @@ void Item::ThrowBox(Vec3 hitPoint, float throwforce) {
     Invoke(kReturnToTable, kReturnAfterThrow,
            Guarded(Self<Item>(), [](Item& item) { item.ReturnToTable(); }));
     if (features == Features::Scanner) gameObject()->SendMessage("TurnSoundOff");
+    // A thrown trimmer stops humming; it would buzz on the table otherwise.
+    if (features == Features::HaireMachine) gameObject()->SendMessage("StopHumming");
 }
 
 void Item::OnCollisionEnter(const Collision& collision) {

@@ -138,7 +138,6 @@ void World::DestroyNow(GameObject* obj) {
     if (!obj->IsAlive()) return;
     obj->destroyQueued_ = true;
     // Children first go down with their parent; hooks see the object still in place.
-    auto kids = obj->transform_.children();
     for (auto& c : obj->components_) {
         if (!c->IsAlive()) continue;
         if (c->enabledFired_) {
@@ -146,6 +145,8 @@ void World::DestroyNow(GameObject* obj) {
             c->OnDisable();
         }
     }
+    // Taken after OnDisable: a hook may move a child out to keep it.
+    auto kids = obj->transform_.children();
     for (Transform* k : kids) DestroyNow(k->gameObject());
     for (auto& c : obj->components_) {
         if (!c->IsAlive()) continue;

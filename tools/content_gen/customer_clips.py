@@ -435,6 +435,8 @@ def scanning(top, bottom, half_width, front):
     c.pos("", None, keys=[(0, [x, y1, z]), (2.2, [x, y0, z]), (2.8, [-x, y0, z]), (5.0, [-x, y1, z]),
                           (6.2, [-x - 0.15, (y0 + y1) * 0.6, z]), (7.6, [x + 0.15, (y0 + y1) * 0.6, z]),
                           (9.6, [x, y1, z])])
+    # Back at the top: the scanner goes back to the table.
+    c.event(9.6, "StopScannerInChildObjects")
     return c
 
 

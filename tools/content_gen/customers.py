@@ -160,7 +160,8 @@ def customer(index, look):
     scan = [
         obj("MinPosition", position=[-SCAN_HALF_WIDTH, SCAN_BOTTOM, SCAN_FRONT]),
         obj("MaxPosition", position=[SCAN_HALF_WIDTH, SCAN_TOP, SCAN_FRONT],
-            components=[{"type": "Animator", "enabled": False, "controller": "ScannerCarrier"}]),
+            components=[{"type": "Animator", "enabled": False, "controller": "ScannerCarrier"},
+                        {"type": "StopScanner", "scannerAnim": "MaxPosition"}]),
     ]
     male = look.male
     hair_paths = ["%s/Hair_%d_%s" % (HEAD, i, h[0]) for i, h in enumerate(look.hair)]
@@ -180,6 +181,7 @@ def customer(index, look):
         "feverCheck": HEAD + "/FeverCheck",
         "minPosition": "MinPosition",
         "maxPosition": "MaxPosition",
+        "stopScanner": "MaxPosition",
         "Razor": HEAD + "/Razor",
         "hairCutParticle": HEAD + "/HairCutParticle",
         "razorAnim": HEAD + "/Razor",

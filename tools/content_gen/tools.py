@@ -352,11 +352,80 @@ FEATURES = {
     "Trimmer": "HaireMachine", "JetBag": "JetBag", "ApprovalStamp": "ApprovalStamp",
     "RejectionStamp": "RejectionStamp",
 }
-# The tool component beside each Item (the tool's own move on the customer), when it has one.
+
+
+def voices(tool_type, picked, used, **fields):
+    """A tool component with the first customer's picked-up and used voice lines (by mood)."""
+    c = {"type": tool_type, "pickedResponse_Male": f"voice_male_{picked}",
+         "pickedResponse_Female": f"voice_female_{picked}", "UsedResponse_Male": f"voice_male_{used}",
+         "UsedResponse_Female": f"voice_female_{used}"}
+    c.update(fields)
+    return c
+
+
+SCAN_CLEAN = ["Clean! Just keys and a phone.", "Nothing on them. Smooth as a dance floor.",
+              "All clear: one lip balm, no trouble.", "No metal, no problem. Looking sharp!"]
+SCAN_FOUND = ["Beep! Three forks in the jacket.", "A bottle of hot sauce in the sock?!",
+              "Metal found: a rubber duck with a bell.", "Suspicious: forty coins taped to the belt."]
+XRAY_CLEAN = ["X-ray: bones all in order.", "X-ray: a healthy skeleton, ready to dance.",
+              "X-ray: nothing inside but good vibes."]
+XRAY_FOUND = ["X-ray: a whole pizza in the stomach!", "X-ray: swallowed the club's last ticket.",
+              "X-ray: a spare phone where no phone should be."]
+
+
+def scanner_tool(picked, used, clean, found):
+    return [voices("BodyScanner", picked, used, soundRepeater=".", positiveMessageArrayAfterUsing=clean,
+                   negativeMessageArrayAfterUsing=found),
+            {"type": "SoundRepeater", "audioSource": "Hum", "targetObject": "Model"}]
+
+
+# The tool components beside each Item (the tool's own move on the customer).
 TOOL_COMPONENTS = {
-    "ApprovalStamp": {"type": "ApproveCustomer"},
-    "RejectionStamp": {"type": "RejectCustomer"},
+    "Scanner": scanner_tool("neutral", "neutral", SCAN_CLEAN, SCAN_FOUND),
+    "XrayScanner": scanner_tool("neutral", "surprised", XRAY_CLEAN, XRAY_FOUND),
+    "Headphone": [voices("HeadPhone", "happy", "happy")],
+    "FaceLock": [voices("FaceLock", "surprised", "angry")],
+    "HorseMask": [voices("HorseFace", "surprised", "angry")],
+    "DrunkMeter": [voices("DrunkMeter", "neutral", "sad")],
+    "FeverChecker": [voices("FeverChck", "neutral", "neutral")],
+    "Helmet": [voices("Helmet", "surprised", "happy")],
+    "BoxingGlove": [voices("Boxing", "surprised", "pain")],
+    "Knucle": [voices("Boxing", "angry", "pain")],
+    "BaseballBat": [voices("BaseBallBat", "angry", "pain")],
+    "Razor": [voices("Razor", "surprised", "angry")],
+    "Trimmer": [voices("Trimmer", "surprised", "angry", inHandLoop="Buzz", pickSound="trimmer_on",
+                       dropSound="trimmer_off")],
+    "JetBag": [voices("RocketBag", "surprised", "happy", particles="Exhaust", ease="InOutQuad", whoosh="whoosh",
+                      rocketEngine="engine", rocketflashed="flash")],
+    "ApprovalStamp": [{"type": "ApproveCustomer"}],
+    "RejectionStamp": [{"type": "RejectCustomer"}],
 }
+
+
+def extra_children(name):
+    """Sound emitters and effects that ride with a tool, after its Model and HoldPoint."""
+    if name in ("Scanner", "XrayScanner"):
+        # The beeping, on its own source so stopping it leaves the item's throw and drop sounds alone.
+        return [obj("Hum", [0, 0.2, 0], components=[{"type": "AudioSource", "clipName": "scanner_beep",
+                                                       "volume": 0.7}])]
+    if name == "Trimmer":
+        return [obj("Buzz", [0, 0.05, 0], active=False, components=[
+            {"type": "AudioSource", "clipName": "trimmer_buzz", "loop": True, "playOnAwake": True,
+             "volume": 0.45}])]
+    if name == "JetBag":
+        # Exhaust from both nozzles, shown from the strap-on to the landing.
+        flame = {"type": "ParticleSystem", "playOnAwake": True, "looping": True, "emissionRate": 90,
+                 "startLifetime": 0.45, "startSpeed": 2.2, "spreadAngle": 18, "startSize": 0.09, "endSize": 0.22,
+                 "startColor": "#ffd04a", "endColor": "#ff3a1000", "gravity": -1, "additive": True,
+                 "maxParticles": 90}
+        smoke = {"type": "ParticleSystem", "playOnAwake": True, "looping": True, "emissionRate": 30,
+                 "startLifetime": 1.2, "startSpeed": 1.2, "spreadAngle": 35, "startSize": 0.12, "endSize": 0.5,
+                 "startColor": "#9a9aa4c0", "endColor": "#55555a00", "gravity": -0.6, "additive": False,
+                 "maxParticles": 60}
+        nozzles = [obj(f"Nozzle_{i}", [x, -0.48, 0], [180, 0, 0], components=[flame, smoke])
+                   for i, x in enumerate((-0.09, 0.09))]
+        return [obj("Exhaust", [0, 0, 0], active=False, children=nozzles)]
+    return []
 # The rocket bag is the one pick that asks for an interstitial.
 AD_ON_PICK = {"JetBag"}
 HOLD_TIME = 0.25  # seconds from the table into the hand
@@ -384,7 +453,7 @@ def template(name):
         box_collider(size, centre),
         {"type": "Outline", "enabled": False, "outlineColor": [1, 0.85, 0.2], "outlineWidth": 0.008},
         item(name),
-    ] + ([TOOL_COMPONENTS[name]] if name in TOOL_COMPONENTS else []), children=[model, obj("HoldPoint", [0, 0, 0], info["hold"])])
+    ] + TOOL_COMPONENTS[name], children=[model, obj("HoldPoint", [0, 0, 0], info["hold"])] + extra_children(name))
     inherit_layer(root)
     write(f"templates/Tool_{name}.json", {"name": f"Tool_{name}", "root": root})
     return model, info
@@ -419,6 +488,24 @@ def table():
                                                                                       [0, 0.475, 0])])
 
 
+# World points of the rocket flight: up off the customer's spot before the table, out over the street
+# by one of three ways, then high and far into the night sky.
+FLIGHT_FIRST = [0, 3.2, -5.2]
+FLIGHT_SECOND = [[-5.5, 9, -10], [0, 12, -13], [5.5, 9, -10]]
+FLIGHT_THIRD = [0, 48, -45]
+
+
+def rocket_flight():
+    local = lambda p: [p[i] - TABLE_CENTRE[i] for i in range(3)]
+    seconds = [obj(f"Second_{i}", local(p)) for i, p in enumerate(FLIGHT_SECOND)]
+    return obj("RocketFlight", [0, 0, 0], components=[{
+        "type": "RocketFlightPath", "rocketBag": "Equipments/Tool_JetBag",
+        "firstPosition": "Equipments/RocketFlight/First",
+        "secondPositions": [f"Equipments/RocketFlight/Second_{i}" for i in range(len(seconds))],
+        "thirdPosition": "Equipments/RocketFlight/Third"}],
+        children=[obj("First", local(FLIGHT_FIRST))] + seconds + [obj("Third", local(FLIGHT_THIRD))])
+
+
 def main():
     models = {name: template(name) for name in TOOLS}
     children = [table()]
@@ -446,7 +533,8 @@ def main():
                              components=[{"type": "ItemTableSlot", "item": f"Equipments/Tool_{name}"}]))
             instances.append({"template": f"Tool_{name}", "position": pos,
                               "rotation": rest})
-    equipments = obj("Equipments", TABLE_CENTRE, active=False, children=children + instances + slots)
+    equipments = obj("Equipments", TABLE_CENTRE, active=False,
+                     children=children + instances + slots + [rocket_flight()])
     write("scenes/gameplay/table.json", {"objects": [equipments]})
     return sum(count_meshes(m) for m, _ in models.values()) + count_meshes(equipments), models
 

@@ -150,6 +150,8 @@ TEST(UseItem, ADirectUseToolGoesBackToItsSlotOneSecondAfterTheUse) {
     scene.AimAtReadyCustomer();
     PlayerDetection& d = *scene.detection;
     ASSERT_TRUE(scene.Shown(d.ItemUseBtn));
+    // Without the hands' punch its return event cannot bring the glove back first: only the check.
+    d.FPSHandsAnimatorController = nullptr;
     d.startUsingItem();  // at once: no place animation for a glove
     EXPECT_TRUE(d.isUsingItem);
     EXPECT_FALSE(scene.Shown(d.ItemUseBtn));
