@@ -96,7 +96,7 @@ const std::vector<OptionDef>& Table() {
         Text("--data-dir", "DIR", "where the preference file lives (default $XDG_DATA_HOME/velvet-rope)",
              &Options::dataDir),
         Level("--log-level", "print log lines at this level and above (default info)", &Options::logLevel),
-        Text("--autoplay", "MODE", "play by script: 'verdicts' approves and rejects in turn", &Options::autoplay),
+        Text("--autoplay", "MODE", "play by script: 'verdicts' approves and rejects in turn; 'tools' picks, uses and throws every tool, punches and stamps like a player", &Options::autoplay),
         Pixels("--width", "window width (default 1280)", &Options::width),
         Pixels("--height", "window height (default 720)", &Options::height),
         Flag("--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles)", &Options::fullscreen),

@@ -9,6 +9,7 @@
 
 #include "app/headless/headless_world.h"
 #include "game/customers/autoplay_verdicts.h"
+#include "game/player/autoplay_tools.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_system.h"
@@ -71,13 +72,16 @@ int RunHeadless(const Options& options, std::ostream& out) {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
-    if (!options.autoplay.empty() && options.autoplay != "verdicts") {
-        std::fprintf(stderr, "velvetrope: unknown autoplay mode '%s' (known: verdicts)\n", options.autoplay.c_str());
+    if (!options.autoplay.empty() && options.autoplay != "verdicts" && options.autoplay != "tools") {
+        std::fprintf(stderr, "velvetrope: unknown autoplay mode '%s' (known: verdicts, tools)\n",
+                     options.autoplay.c_str());
         return 2;
     }
     HeadlessWorld world(worldOptions);
     if (!LoadStartScene(world, options.scene)) return 1;
-    game::AutoplayVerdicts* autoplay = options.autoplay.empty() ? nullptr : world.AddSystem<game::AutoplayVerdicts>();
+    game::AutoplayVerdicts* autoplay =
+        options.autoplay == "verdicts" ? world.AddSystem<game::AutoplayVerdicts>() : nullptr;
+    game::AutoplayTools* toolsBot = options.autoplay == "tools" ? world.AddSystem<game::AutoplayTools>() : nullptr;
 
     const int64_t firstFrame = world.time.frameCount;
     // With --seconds the clock runs as fast as it can; without, frames keep pace with the wall clock
@@ -103,6 +107,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
                   static_cast<long long>(world.time.frameCount - firstFrame), world.time.time);
     out << line << "\n";
     if (autoplay) out << autoplay->Summary() << "\n";
+    if (toolsBot) out << toolsBot->Summary() << "\n";
     return 0;
 }
 

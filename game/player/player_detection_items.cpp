@@ -55,8 +55,10 @@ void PlayerDetection::ThrowBox() {
 
 // The moment the throw animation lets go of the item.
 void PlayerDetection::startThrowing() {
-    if (!ItemPiked) return;
-    Item* item = ItemPiked->GetComponent<Item>();
+    // The held item leaves the hand. The aim runs again from the throw order on, so the item ray may
+    // have found a tool on the table since: that one stays where it lies.
+    Item* item = ItemInHand() ? ItemPikPos->transform().GetChild(0)->gameObject()->GetComponent<Item>() : nullptr;
+    if (!item && ItemPiked) item = ItemPiked->GetComponent<Item>();
     if (!item) return;
     Vec3 point = throwinPos ? throwinPos->transform().position() : Vec3{0, 0, 0};
     item->ThrowBox(point, throwForce);
