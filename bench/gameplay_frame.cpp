@@ -3,7 +3,8 @@
 //
 //   build/bench_gameplay_frame
 //
-// Goals: under 50 us per frame; over 1,000 simulated minutes per wall second.
+// Goals: under 50 us per frame; under 20 us with a rocket flight and a scan running; over 1,000
+// simulated minutes per wall second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,10 @@
 #include "game/customers/autoplay_verdicts.h"
 #include "game/customers/customer.h"
 #include "game/customers/customer_manager.h"
+#include "game/player/player_detection.h"
+#include "game/state/gameplay_manager.h"
+#include "game/tools/body_scanner.h"
+#include "game/tools/rocket_bag.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
@@ -93,6 +98,69 @@ void GameplayFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.Objects().size());
 }
 BENCHMARK(GameplayFrame)->Unit(benchmark::kMicrosecond);
+
+// The guard's rig and table on, the first customer standing ready, then a scan and a rocket flight
+// started: the first customer flies while the scanner rides the second one's sweep carrier.
+bool StartScanAndFlight(HeadlessWorld& world, bool tools) {
+    world.Step();  // the cutscene is created on the first frame
+    GameplayManager* gm = GameplayManager::instance.Get();
+    if (!gm) return false;
+    gm->StopCutscene();
+    gm->EnableEquipments();
+    world.Step();
+    for (int i = 0; i < 60 * 30; ++i) {
+        CustomerManager* m = CustomerManager::instance.Get();
+        if (m && m->firstCustomer && m->secondCustomer && m->firstCustomer->IsBreathingIdlePlaying()) break;
+        world.Step();
+    }
+    PlayerDetection* detection = PlayerDetection::instance.Get();
+    CustomerManager* manager = CustomerManager::instance.Get();
+    GameObject* scanner = world.Find("Equipments/Tool_Scanner");
+    GameObject* bag = world.Find("Equipments/Tool_JetBag");
+    if (!detection || !manager || !manager->firstCustomer || !scanner || !bag) return false;
+    auto* scan = scanner->GetComponent<BodyScanner>();
+    auto* rocket = bag->GetComponent<RocketBag>();
+    if (!scan || !rocket || !manager->secondCustomer) return false;
+    if (!tools) return true;
+    // The first customer flies; the second, on the way to the waiting point, is scanned.
+    detection->customerInFront = manager->firstCustomer;
+    rocket->UseItem();
+    detection->customerInFront = manager->secondCustomer;
+    if (scan->soundRepeater) scan->soundRepeater->TurnSoundOn();
+    scan->UseItem();
+    return true;
+}
+
+// Out of line so a profiler can collect just the timed frames.
+[[gnu::noinline]] void TimedStep(World& world) {
+    world.Step();
+}
+
+// One frame of the guard's view: the first 7 s of a rocket flight with a scan running beside it
+// (arg 1), or the same scene with the guard aiming and nothing in use (arg 0).
+void GameplayFrameRocketAndScan(benchmark::State& state) {
+    const bool tools = state.range(0) != 0;
+    HeadlessWorld world;
+    LoadGameplay(world);
+    if (!StartScanAndFlight(world, tools)) {
+        state.SkipWithError("the gameplay scene has no scanner, rocket bag or customer");
+        return;
+    }
+    constexpr int kFlightFrames = 7 * 60;  // landing is at 7.5 s
+    int64_t frames = 0;
+    for (auto _ : state) {
+        TimedStep(world);
+        if (++frames % kFlightFrames == 0) {
+            state.PauseTiming();
+            world.ClearScene();
+            LoadGameplay(world);
+            StartScanAndFlight(world, tools);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["objects"] = static_cast<double>(world.Objects().size());
+}
+BENCHMARK(GameplayFrameRocketAndScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Thirty minutes of game time with the autoplay deciding every customer, timed on the wall clock.
 void SimulatedMinutesPerSecond(benchmark::State& state) {

@@ -53,7 +53,10 @@ void BodyScanner::StartScanning() {
         .SetEase(Ease::OutSine)
         .OnStart([self] {
             // From here on the scanner rides with the carrier.
-            if (self && self->carrier_ && self->scannerObject)
+            if (!self || !self->carrier_ || !self->scannerObject) return;
+            if (Item* item = self->scannerObject->GetComponent<Item>())
+                tools::Ride(*item, *self->carrier_);
+            else
                 self->scannerObject->transform().SetParent(&self->carrier_->transform(), true);
         })
         .OnComplete([self] {

@@ -68,7 +68,7 @@ void tools::FlyOntoCopy(IUseable& tool, Customer& customer, const CopySwap& swap
         if (flying) tween::KillAll(flying->transform());
     });
     Transform* t = item->transform();
-    t->SetParent(&copy->transform(), true);
+    tools::Ride(*item, *copy);
     tween::Move(t, copy->transform().position(), kSwapFlightTime)
         .SetEase(Ease::InOutSine)
         .OnStart([flying, copy] {

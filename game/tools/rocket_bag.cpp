@@ -52,7 +52,7 @@ void RocketBag::RocketBagOnCustomer() {
     }));
 
     Transform* t = transform();
-    t->SetParent(&customer->rocketBag->transform(), true);
+    tools::Ride(*item, *customer->rocketBag);
     tween::Move(t, dock_->transform().position(), kStrapOnTime)
         .SetEase(Ease::InOutSine)
         .OnStart([self] {

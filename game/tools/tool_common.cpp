@@ -2,9 +2,11 @@
 
 #include "game/customers/customer.h"
 #include "game/player/fps_hands_animator_controller.h"
+#include "game/player/item.h"
 #include "game/player/player_detection.h"
 #include "game/quests/ac_quest_manager.h"
 #include "game/tools/iuseable.h"
+#include "platform/core/transform.h"
 
 namespace vr::game {
 
@@ -25,6 +27,11 @@ void tools::ReportUse(Features feature) {
 
 void tools::ReportUseFor(const Customer* customer, Features feature) {
     if (customer && (customer->isMale || customer->isFemale)) ReportUse(feature);
+}
+
+void tools::Ride(Item& item, GameObject& carrier) {
+    item.transform()->SetParent(&carrier.transform(), true);
+    if (item.rb) item.rb->isKinematic = true;
 }
 
 void tools::HandBackSoon(IUseable& tool) {
