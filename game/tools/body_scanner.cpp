@@ -36,6 +36,7 @@ void BodyScanner::UseItem() {
         CarriedToolWatch::Arm(*customer->gameObject(), *item, [self] {
             // The end step still comes on time and hands the guard back; only the ride stops here.
             if (self && self->scannerObject) tween::KillAll(&self->scannerObject->transform());
+            if (self && self->beam) self->beam->SetActive(false);
         });
     }
     StartScanning();
@@ -71,6 +72,7 @@ void BodyScanner::StartScanning() {
 }
 
 void BodyScanner::BeginSweep() {
+    if (beam) beam->SetActive(true);
     if (carrier_) {
         if (auto* anim = carrier_->GetComponent<Animator>()) {
             ResetAnimation(anim);
@@ -94,6 +96,7 @@ void BodyScanner::SetAnimatorOff() {
     // destroyed) still hands the guard back, without a result about nobody.
     if (carrier_ && !anim) return;
     scanning_ = false;
+    if (beam) beam->SetActive(false);
     if (soundRepeater) soundRepeater->TurnSoundOff();
     if (anim) anim->SetEnabled(false);
     PlayerDetection* detection = PlayerDetection::instance.Get();

@@ -30,6 +30,7 @@ public:
     Ref<GameObject> minPosition;
     Ref<GameObject> maxPosition;    // the sweep carrier
     float moveSpeed = 1.5f;         // seconds of the travel to the carrier
+    Ref<GameObject> beam;           // the glow across the sensor, shown while the scan sweeps
 
     void Start() override;
     void UseItem() override;
@@ -43,6 +44,7 @@ public:
         v("soundRepeater", c.soundRepeater);
         v("scannerObject", c.scannerObject);
         v("moveSpeed", c.moveSpeed);
+        v("beam", c.beam);
         v("positiveMessageArrayAfterUsing", c.positiveMessageArrayAfterUsing);
         v("negativeMessageArrayAfterUsing", c.negativeMessageArrayAfterUsing);
     }

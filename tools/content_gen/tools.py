@@ -374,7 +374,7 @@ XRAY_FOUND = ["X-ray: a whole pizza in the stomach!", "X-ray: swallowed the club
 
 
 def scanner_tool(picked, used, clean, found):
-    return [voices("BodyScanner", picked, used, soundRepeater=".", positiveMessageArrayAfterUsing=clean,
+    return [voices("BodyScanner", picked, used, soundRepeater=".", beam="Beam", positiveMessageArrayAfterUsing=clean,
                    negativeMessageArrayAfterUsing=found),
             {"type": "SoundRepeater", "audioSource": "Hum", "targetObject": "Model"}]
 
@@ -405,9 +405,17 @@ TOOL_COMPONENTS = {
 def extra_children(name):
     """Sound emitters and effects that ride with a tool, after its Model and HoldPoint."""
     if name in ("Scanner", "XrayScanner"):
-        # The beeping, on its own source so stopping it leaves the item's throw and drop sounds alone.
+        # The beeping, on its own source so stopping it leaves the item's throw and drop sounds alone;
+        # the beam, a thin glowing fan across the sensor face, shows while the scan sweeps.
+        at = [0, 0.255, 0] if name == "Scanner" else [-0.17, 0.0, 0.0]
+        span = [0.006, 0.22, 0.36] if name == "Scanner" else [0.3, 0.006, 0.4]
+        glow = "#3dfcff" if name == "Scanner" else "#7dff9a"
+        beam = obj("Beam", at, active=False, components=[
+            mesh("Box", span, glow, emissive=glow, strength=2.2, unlit=True),
+            mesh("Box", [span[0] * 2.5, span[1] * 0.35, span[2] * 0.35], "#ffffff", emissive="#ffffff", strength=2,
+                 unlit=True)])
         return [obj("Hum", [0, 0.2, 0], components=[{"type": "AudioSource", "clipName": "scanner_beep",
-                                                       "volume": 0.7}])]
+                                                       "volume": 0.7}]), beam]
     if name == "Trimmer":
         return [obj("Buzz", [0, 0.05, 0], active=False, components=[
             {"type": "AudioSource", "clipName": "trimmer_buzz", "loop": True, "playOnAwake": True,
@@ -488,11 +496,11 @@ def table():
                                                                                       [0, 0.475, 0])])
 
 
-# World points of the rocket flight: up off the customer's spot before the table, out over the street
-# by one of three ways, then high and far into the night sky.
-FLIGHT_FIRST = [0, 3.2, -5.2]
-FLIGHT_SECOND = [[-5.5, 9, -10], [0, 12, -13], [5.5, 9, -10]]
-FLIGHT_THIRD = [0, 48, -45]
+# World points of the rocket flight: a hop up off the customer's spot, a swing out along the club front
+# by one of three ways while still in the guard's view, then straight up past the roof into the sky.
+FLIGHT_FIRST = [0, 1.4, -6.6]
+FLIGHT_SECOND = [[-3.2, 2.7, -7.1], [0, 3.3, -7.2], [3.2, 2.7, -7.1]]
+FLIGHT_THIRD = [0, 60, -14]
 
 
 def rocket_flight():
