@@ -12,8 +12,20 @@ using detail::ColliderRec;
 
 namespace detail {
 
+bool EventPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (!a || !b) return true;
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return true;  // a trigger
+    return !(a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject());
+}
+
 PhysicsWorld::PhysicsWorld() {
     world.setGravity(ToBt(gravity));
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
 }
 
 PhysicsWorld::~PhysicsWorld() {

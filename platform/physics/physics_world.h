@@ -152,10 +152,18 @@ struct ContactEvent {
     Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
 };
 
+// Pairs that can never raise a contact event are kept out of the broadphase: two bodies that are
+// each static or kinematic, neither of them a trigger. Their contacts would be computed every step
+// and then thrown away (only a dynamic body or a trigger makes an event).
+struct EventPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
 
+    EventPairFilter pairFilter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
