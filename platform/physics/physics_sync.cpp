@@ -182,12 +182,30 @@ static void Rebuild(BodyRec& b, const std::vector<ChildKey>& keys) {
     b.structureDirty = false;
 }
 
+static BodySettings SettingsOf(const Rigidbody& rb, Vec3 gravity) {
+    BodySettings s;
+    s.mass = rb.mass;
+    s.drag = rb.drag;
+    s.angularDrag = rb.angularDrag;
+    s.useGravity = rb.useGravity;
+    s.isKinematic = rb.isKinematic;
+    s.constraints = rb.constraints;
+    s.gravity = gravity;
+    return s;
+}
+
 static void SyncBody(PhysicsWorld& w, BodyRec& b) {
     const Transform* t = b.rb->transform();
     // Neither the body nor any of its colliders moved: the compound is as it was.
     bool still = b.synced && b.chain.Matches(t);
     bool same = !b.structureDirty && b.wanted == b.children && b.wanted.size() == b.keys.size();
     for (size_t i = 0; still && same && i < b.wanted.size(); ++i) still = b.wanted[i]->unchanged;
+    const BodySettings settings = SettingsOf(*b.rb, w.gravity);
+    // Unmoved and unchanged: Bullet already holds this body as it should be. A frozen body still
+    // goes through Configure, which keeps zeroing what velocity the game may have given it.
+    if (still && same && b.inWorld && b.configured && settings == b.settings &&
+        settings.constraints == RigidbodyConstraints::None)
+        return;
     Pose pose = TransformPose(*b.rb);
     btTransform bodyPose = pose.ToBt();
     if (!(still && same)) {
@@ -209,6 +227,8 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
     }
     const bool wasKinematic = b.kinematic;
     w.Configure(b);
+    b.settings = settings;
+    b.configured = true;
     btRigidBody& body = *b.body;
     b.chain.Capture(t);
     if (still && same && b.kinematic && wasKinematic && b.inWorld) {

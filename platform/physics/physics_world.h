@@ -110,6 +110,15 @@ struct ChildKey {
     btTransform local;
 };
 
+// What Configure reads from a Rigidbody and the world: while it is unchanged, so is the body.
+struct BodySettings {
+    float mass = 0, drag = 0, angularDrag = 0;
+    bool useGravity = false, isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Vec3 gravity{0, 0, 0};
+    bool operator==(const BodySettings&) const = default;
+};
+
 struct BodyRec {
     Rigidbody* rb = nullptr;
     Ref<Rigidbody> ref;
@@ -128,6 +137,8 @@ struct BodyRec {
     bool structureDirty = true;
     int mask = 0;
     bool synced = false;
+    bool configured = false;  // settings hold what Configure last applied
+    BodySettings settings;
     Pose syncedPose;
     Vec3 velocityBefore{0, 0, 0};
 };
