@@ -51,7 +51,7 @@ void AutoplayTools::Update(World& world, float dt) {
     if (!guard_.Attach(world)) return;
     GameplayManager* gm = GameplayManager::instance.Get();
     if (!gm || !gm->equipmentsParent || !gm->equipmentsParent->activeInHierarchy()) return;
-    Act(world, dt, now);
+    Act(dt, now);
 }
 
 void AutoplayTools::Count(World& world) {
@@ -194,7 +194,7 @@ void AutoplayTools::Start(const Plan& plan, double now) {
     }
 }
 
-void AutoplayTools::Act(World& world, float dt, double now) {
+void AutoplayTools::Act(float dt, double now) {
     PlayerDetection* d = Detection();
     if (!d) return;
     const double inStep = now - stepSince_;
@@ -310,7 +310,7 @@ void AutoplayTools::Act(World& world, float dt, double now) {
                 Go(Step::Choose, now);
                 break;
             }
-            if (inStep > 0.3 && stepSince_ >= 0 && plan_.verdict != Verdict::None) {
+            if (inStep > 0.3 && plan_.verdict != Verdict::None) {
                 GameObject* panel = d->ApproveOrRejectPanel.Get();
                 GameObject* button = nullptr;
                 if (panel)
@@ -322,7 +322,6 @@ void AutoplayTools::Act(World& world, float dt, double now) {
             break;
         }
     }
-    (void)world;
 }
 
 std::string AutoplayTools::Summary() const {

@@ -53,7 +53,7 @@ private:
     Features NextRoundRobinTool();
     void Start(const Plan& plan, double now);
     void Go(Step step, double now);
-    void Act(World& world, float dt, double now);
+    void Act(float dt, double now);
     Customer* Ready() const;
     Item* ToolItem(Features f) const;
     bool GuardAiming() const;

@@ -18,8 +18,8 @@ bool IsUnder(const Transform* t, const Transform* ancestor) {
 }  // namespace
 
 CarriedToolWatch* CarriedToolWatch::Arm(GameObject& customerObject, Item& item, std::function<void()> onLost) {
-    for (CarriedToolWatch* old : customerObject.GetComponentsInChildren<CarriedToolWatch>(true))
-        if (old->gameObject() == &customerObject && old->item == &item) old->Disarm();
+    for (const auto& c : customerObject.components())
+        if (auto* old = dynamic_cast<CarriedToolWatch*>(c.get()); old && old->item == &item) old->Disarm();
     auto* watch = customerObject.AddComponent<CarriedToolWatch>();
     watch->item = Ref<Item>(&item);
     watch->onLost = std::move(onLost);
