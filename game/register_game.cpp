@@ -2,6 +2,7 @@
 
 #include "game/customers/register_customers.h"
 #include "game/feedback/register_feedback.h"
+#include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/quests/register_quests.h"
 #include "game/state/register_state.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     RegisterQuestsComponents();
     RegisterPlayerComponents();
     RegisterToolsComponents();
+    RegisterMenusComponents();
 }
 
 }  // namespace vr::game

@@ -1,0 +1,11 @@
+#include "game/menus/register_menus.h"
+
+namespace vr::game {
+
+void RegisterMenusComponents() {
+    RegisterMainMenuComponents();
+    RegisterSkinShopComponents();
+    RegisterHandsSelectionComponents();
+}
+
+}  // namespace vr::game

@@ -1,0 +1,8 @@
+#include "game/menus/register_menus.h"
+#include "platform/scene/component_registry.h"
+
+namespace vr::game {
+
+void RegisterSkinShopComponents() {}
+
+}  // namespace vr::game
