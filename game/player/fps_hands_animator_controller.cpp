@@ -97,6 +97,12 @@ void FPSHandsAnimatorController::returnKnuckleORBoxingGloveFromCustomer() {
         // The customer went away mid-strike: nobody is left to hand the tool back, so the hands do.
         detection->ReturnItem();
         detection->AfterTaskCompletedAcceptOrRejectPanel();
+    } else if (Item* item = detection->lastPickedItem.Get();
+               item && !detection->isPickingItem && detection->ItemInHand() &&
+               detection->ItemPikPos->transform().GetChild(0) == item->transform()) {
+        // The knock-out already let the guard aim, and then the customer went away: the tool is
+        // still in his hand with nobody to hand it back.
+        item->ReturnToTable();
     }
 }
 

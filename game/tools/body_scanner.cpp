@@ -34,9 +34,15 @@ void BodyScanner::UseItem() {
     if (item) {
         auto self = Self<BodyScanner>();
         CarriedToolWatch::Arm(*customer->gameObject(), *item, [self] {
-            // The end step still comes on time and hands the guard back; only the ride stops here.
-            if (self && self->scannerObject) tween::KillAll(&self->scannerObject->transform());
-            if (self && self->beam) self->beam->SetActive(false);
+            // The watch hands the guard back, so the scan ends here: a later end step would take
+            // back whatever he holds by then, and the scanner would beep on the table meanwhile.
+            if (!self) return;
+            if (self->scannerObject) tween::KillAll(&self->scannerObject->transform());
+            if (self->beam) self->beam->SetActive(false);
+            self->CancelInvoke("SetAnimatorOff");
+            self->scanning_ = false;
+            self->carrier_ = nullptr;
+            if (self->soundRepeater) self->soundRepeater->TurnSoundOff();
         });
     }
     StartScanning();

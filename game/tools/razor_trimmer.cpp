@@ -65,7 +65,10 @@ void tools::FlyOntoCopy(IUseable& tool, Customer& customer, const CopySwap& swap
         hidden = HideRenderers(*copy);
     }
     CarriedToolWatch::Arm(*customer.gameObject(), *item, [flying] {
-        if (flying) tween::KillAll(flying->transform());
+        if (!flying) return;
+        tween::KillAll(flying->transform());
+        // The end of the trimming is what silences the trimmer, and it will not come now.
+        if (auto* trimmer = flying->GetComponent<Trimmer>()) trimmer->StopHumming();
     });
     Transform* t = item->transform();
     tools::Ride(*item, *copy);
