@@ -175,11 +175,14 @@ void RocketBag::AfterRocketAnimationCompletion() {
     // Only while the flown customer still heads the queue: one decided during the wave has already
     // sent the next one forward, and that one must not be dropped in its place.
     if (manager && flown && manager->firstCustomer == flown) manager->DestroyThisObjectAndSendAnother();
+    // A verdict given during the wave has already paid and counted this customer.
+    const bool decided = flown && (flown->isAccepeted || flown->isRejected);
     customerInFront = nullptr;
     if (AdService::instance) {
         AdService::instance->ShowInterstitial();
         if (GameplayManager::instance) GameplayManager::instance->RestartPlayAd();
     }
+    if (decided) return;
     if (AC_QuestManager::instance)
         AC_QuestManager::instance->UpdateQuestProgressWithoutNotification(QuestObjectiveType::ApproveCustomer);
     if (GameplayManager* gm = GameplayManager::instance.Get()) {

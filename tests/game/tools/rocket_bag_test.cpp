@@ -189,5 +189,33 @@ TEST(RocketBag, EachFlightPassesThroughOneOfTheAuthoredSecondPoints) {
     EXPECT_GT(drawn.size(), 1u);
 }
 
+// A verdict given while the bag is strapped on already paid and counted the customer: the flight
+// that follows adds neither coins nor another approval step.
+TEST(RocketBag, ACustomerDecidedDuringTheWaveIsNotPaidTwice) {
+    for (bool approve : {true, false}) {
+        SCOPED_TRACE(approve ? "approved" : "rejected");
+        ToolsScene scene;
+        testing::CountReports(QuestObjectiveType::ApproveCustomer, Features::none, 3);
+        scene.PickAndFace("JetBag");
+        Ref<Customer> flown = scene.First();
+        const int coins = SPP::PlayerCurrency();
+        Timeline clock(scene.world);
+        clock.Mark();
+        scene.detection->UseItem();
+        clock.At(2.0);
+        if (approve)
+            flown->ApprovedWalk();
+        else
+            flown->RejectedWalk();
+        const int paid = SPP::PlayerCurrency() - coins;
+        const int steps = Reports();
+        EXPECT_EQ(paid, approve ? Customer::kApprovalCoins : 0);
+        clock.At(8.0);
+        EXPECT_EQ(SPP::PlayerCurrency() - coins, paid) << "the flight pays nothing more";
+        EXPECT_EQ(Reports(), steps) << "and counts no second approval";
+        ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.AtSlot("JetBag") && Aiming(*scene.detection); }, 10));
+    }
+}
+
 }  // namespace
 }  // namespace vr::game
