@@ -353,8 +353,11 @@ LoadResult Loader::Scene(const ContentDoc& doc, bool dryRun) {
             continue;
         }
         scopes_.push_back(std::make_unique<Scope>(Scope{frag->file, nullptr}));
+        // Taken once: placing a template pushes a scope of its own, and the fragment's later objects
+        // must still resolve their paths in the fragment's scope.
+        Scope* fragmentScope = scopes_.back().get();
         fragments_.push_back(std::move(*frag));
-        for (const Json& fo : fragments_.back().json["objects"]) buildOne(fo, scopes_.back().get());
+        for (const Json& fo : fragments_.back().json["objects"]) buildOne(fo, fragmentScope);
     }
     return Finish(dryRun);
 }

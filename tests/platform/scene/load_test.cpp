@@ -136,6 +136,15 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnScope) {
     EXPECT_EQ(left->GetComponent<Everything>()->target.Get(), left->transform().Find("Head/Hat")->gameObject());
 }
 
+// A template placed in a fragment must not become the scope of the fragment's later objects.
+TEST_F(TemplateTest, AFragmentsObjectsAfterATemplateResolveScenePaths) {
+    scenes->library().AddScene("parts/guests.json", R"({"objects": [{"template": "Guest", "name": "Bob"},
+        {"name": "Door", "components": [{"type": "Everything", "target": "Bob/Head"}]}]})");
+    LoadResult r = Load(R"({"name": "S", "objects": [{"include": "parts/guests.json"}]})");
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(Get<Everything>("Door")->target.Get(), world.Find("Bob/Head"));
+}
+
 TEST_F(TemplateTest, InstantiateWakesAtOnceAtTheGivenPose) {
     GameObject* parent = world.CreateObject("Queue");
     parent->transform().localPosition = {0, 0, 10};
