@@ -15,7 +15,7 @@
 namespace {
 
 // The build order the game relies on: start-up, main menu, gameplay, and one extra scene.
-constexpr int kRequiredScenes = 4;
+constexpr int kRequiredScenes = 3;
 constexpr const char* kMenuScene = "MainMenu";
 
 }  // namespace
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     } else {
         if (static_cast<int>(order->size()) < kRequiredScenes)
             errors.push_back("scenes/scenes.json: lists " + std::to_string(order->size()) + " scenes, the game needs " +
-                             std::to_string(kRequiredScenes) + " (start-up, menu, gameplay, extra)");
+                             std::to_string(kRequiredScenes) + " (start-up, menu, gameplay)");
         if (order->size() > 1 && (*order)[1] != kMenuScene)
             errors.push_back("scenes/scenes.json: build index 1 must be \"" + std::string(kMenuScene) + "\", not \"" +
                              (*order)[1] + "\"");

@@ -1,7 +1,8 @@
-// Scene flow around the gameplay scene: the start-up hop to the menu, the placeholder menu's
-// buttons, the backstage way back, and the one-shot load shortcuts.
+// Scene flow: the start-up hop to the menu, the menu's road into the gameplay scene and the
+// gameplay scene's way back, the build order, and the one-shot load shortcuts.
 #include <gtest/gtest.h>
 
+#include "game/menus/main_menu_controller.h"
 #include "game/state/startup_loader.h"
 #include "game/state/test.h"
 #include "platform/ui/button.h"
@@ -45,23 +46,52 @@ TEST_F(SceneFlowTest, StartUpOpensTheMainMenuAfterAMoment) {
     EXPECT_EQ(Active(), "MainMenu");
 }
 
-TEST_F(SceneFlowTest, TheMenusPlayButtonOpensTheGameplayScene) {
+TEST_F(SceneFlowTest, TheMenusRoadLeadsIntoTheGameplaySceneAndItsMenuButtonLeadsBack) {
     Open("MainMenu");
-    GameObject* play = world.Find("MenuCanvas/PlayButton");
-    ASSERT_TRUE(play);
-    ASSERT_TRUE(play->GetComponent<Button>()->Press());
-    world.Step();
+    ASSERT_EQ(scenes->ActiveSceneIndex(), 1);
+    ASSERT_TRUE(MainMenuController::instance);
+    // main -> mode selection -> club selection -> hands selection, by the authored buttons.
+    for (const char* button :
+         {"MenuCanvas/MainMenuPanel/PlayButton", "MenuCanvas/ModeSelectionPanel/Cards/NightShiftCard",
+          "MenuCanvas/ClubSelectionPanel/ChooseHandsButton"}) {
+        SCOPED_TRACE(button);
+        GameObject* go = world.Find(button);
+        ASSERT_TRUE(go);
+        ASSERT_TRUE(go->GetComponent<Button>()->Press());
+        world.Step();
+    }
+    // The hands screen starts the game through the menu controller; without one the button did.
+    MainMenuController* menu = MainMenuController::instance.Get();
+    ASSERT_TRUE(menu);
+    if (!menu->loadingPanel->activeSelf()) {
+        ASSERT_TRUE(menu->handsSelectionPanel && menu->handsSelectionPanel->activeSelf());
+        menu->StartGameplay();
+    }
+    EXPECT_TRUE(menu->loadingPanel->activeSelf());
+    world.Advance(4.8);
+    EXPECT_EQ(Active(), "MainMenu") << "the loading pause lasts 5 s";
+    world.Advance(0.3);
     EXPECT_EQ(scenes->ActiveSceneIndex(), 2);
-    EXPECT_TRUE(GameplayManager::instance);
+    ASSERT_TRUE(GameplayManager::instance);
+
+    // And back: pause, then the pause menu's menu button, 2 s of loading panel.
+    ASSERT_TRUE(world.Find("HUD/PauseButton")->GetComponent<Button>()->Press());
+    world.Step();
+    GameObject* back = world.Find("HUD/PausePanel/Card/MenuButton");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->GetComponent<Button>()->Press());
+    world.Advance(2.1);
+    EXPECT_EQ(scenes->ActiveSceneIndex(), 1);
+    EXPECT_EQ(Active(), "MainMenu");
+    ASSERT_TRUE(MainMenuController::instance);
+    EXPECT_TRUE(MainMenuController::instance->mainMenuPanel->activeSelf());
 }
 
-TEST_F(SceneFlowTest, BackstageWaitsForItsBackButton) {
-    Open("Backstage");
-    world.Advance(3);
-    EXPECT_EQ(Active(), "Backstage");
-    ASSERT_TRUE(world.Find("BackstageMenu/BackButton")->GetComponent<Button>()->Press());
-    world.Step();
-    EXPECT_EQ(Active(), "MainMenu");
+TEST_F(SceneFlowTest, TheBuildOrderIsStartUpMenuAndGameplay) {
+    EXPECT_EQ(scenes->NameOf(0), "StartUp");
+    EXPECT_EQ(scenes->NameOf(1), "MainMenu");
+    EXPECT_EQ(scenes->NameOf(2), "Gameplay");
+    EXPECT_EQ(scenes->IndexOf("Backstage"), -1) << "the backstage room is gone";
 }
 
 TEST_F(SceneFlowTest, TestLoadsAtMostOneSceneWhicheverOperationComesFirst) {
@@ -71,16 +101,21 @@ TEST_F(SceneFlowTest, TestLoadsAtMostOneSceneWhicheverOperationComesFirst) {
         const char* scene;
         const char* line;
     };
+    // Test.LoadMainMenu loads build index 3, which the build order no longer has: the
+    // request is refused by the scene manager and the menu stays.
+    const std::string third = scenes->NameOf(3);
+    const std::string afterMainMenu = third.empty() ? "MainMenu" : third;
     const Case cases[] = {
         {&Shortcuts::LoadGamePlay, &Shortcuts::LoadMainMenu, "Gameplay", "Call Invoke Scene"},
-        {&Shortcuts::LoadMainMenu, &Shortcuts::LoadGamePlay, "Backstage", "Load MainMenu Scene"},
+        {&Shortcuts::LoadMainMenu, &Shortcuts::LoadGamePlay, afterMainMenu.c_str(), "Load MainMenu Scene"},
         {&Shortcuts::LoadGamePlay, &Shortcuts::LoadGamePlay, "Gameplay", "Load Gameplay Scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         Open("MainMenu");
         Log::Clear();
-        Shortcuts* shortcut = world.Find("Menu")->GetComponent<Shortcuts>();
+        // Test lives beside the gameplay controller; a bare object with one will do here.
+        Shortcuts* shortcut = world.CreateObject("Shortcuts")->AddComponent<Shortcuts>();
         ASSERT_TRUE(shortcut);
         (shortcut->*c.first)();
         (shortcut->*c.second)();
