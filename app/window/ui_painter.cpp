@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/window/skin_pictures.h"
 #include "app/window/ui_shapes.h"
 #include "platform/core/log.h"
 
@@ -155,6 +156,8 @@ void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color co
             float x = c.x - s * 0.3f + s * 0.15f * i;
             FillRoundRect(dl, {x + s * 0.01f, c.y - s * 0.4f}, {x + s * 0.14f, c.y}, col, s * 0.06f);
         }
+    } else if (name.rfind("skin_", 0) == 0 && PaintSkinPicture(dl, name, r, color)) {
+        // The shop's picture skins, drawn in their own file.
     } else {
         // Unknown sprites show as their colour, so nothing is invisible.
         FillRoundRect(dl, V(r.min), V(r.max), col, std::min(rounding, s * 0.5f));
