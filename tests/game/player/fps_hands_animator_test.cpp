@@ -209,7 +209,7 @@ TEST(HandsAnimator, OneSwingSwingsOnce) {
 
 TEST(HandsAnimator, WalkingBobsTheArmsAndStoppingSettlesThem) {
     ToolsScene scene;
-    GameObject* arm = scene.world.Find("Player/Main Camera/Hands/Hands_1/RightArm");
+    GameObject* arm = scene.world.Find("Player/Main Camera/Hands/Model/RightArm");
     ASSERT_TRUE(arm);
     scene.hands->StartWalking();
     scene.world.Advance(0.3);
