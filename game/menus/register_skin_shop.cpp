@@ -2,6 +2,7 @@
 #include "game/menus/skin_data.h"
 #include "game/menus/skin_manager.h"
 #include "game/menus/skin_print.h"
+#include "game/menus/skin_shop_screen.h"
 #include "platform/scene/component_registry.h"
 
 namespace vr::game {
@@ -10,6 +11,7 @@ void RegisterSkinShopComponents() {
     RegisterComponent<SkinData>("SkinData");
     RegisterComponent<SkinManager>("SkinManager");
     RegisterComponent<SkinPrint>("SkinPrint");
+    RegisterComponent<SkinShopScreen>("SkinShopScreen");
 }
 
 }  // namespace vr::game

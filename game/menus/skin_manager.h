@@ -75,6 +75,7 @@ public:
     }
 
 private:
+    friend class SkinShopScreen;  // refreshes the screen each time the shop opens
     void LoadSkinData();
     void UpdateSkinUI();
     void ShowSelectedMark();

@@ -136,6 +136,15 @@ TEST_F(SkinShopTest, AFreshInstallShowsTheFirstSkinWithItsPriceAndTheBuyButton) 
     EXPECT_FALSE(PlayerPrefs::HasKey(SkinManager::SelectedSkinKey)) << "opening the shop stores nothing";
 }
 
+// The daily reward pays on the main panel after the scene started: the shop opened next shows it.
+TEST_F(SkinShopTest, TheShopShowsTheBalanceOfWhenItOpens) {
+    Launch();
+    MainMenuController::instance->ClaimDailyReward();
+    OpenShop();
+    EXPECT_EQ(shop().coinText->text, std::to_string(StaticPlayerPrefs::PlayerCurrency()));
+    EXPECT_EQ(shop().coinText->text, "100");
+}
+
 TEST_F(SkinShopTest, ABuyComparesTheBalanceWithThePrice) {
     struct Case {
         const char* name;
