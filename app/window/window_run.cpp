@@ -297,7 +297,9 @@ int RunWindowed(const Options& options, std::ostream& out) {
         renderer.reset();
     }
 
-    AdService::SetDefaultBackendFactory([] { return std::make_unique<HouseAds>(); });
+    // One pacing for the whole run: a scene change must not reset the gap or the cap.
+    auto pacing = std::make_shared<HouseAdsPacing>();
+    AdService::SetDefaultBackendFactory([pacing] { return std::make_unique<HouseAds>(HouseAdsSettings{}, pacing); });
     WorldOptions wo;
     wo.seed = options.seed;
     wo.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string()

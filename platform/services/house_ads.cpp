@@ -12,16 +12,17 @@ const char* kMessages[] = {
 }
 
 void HouseAds::ShowInterstitial() {
-    if (overlay_ != Overlay::None || clock_ - lastInterstitial_ < settings_.minInterstitialGap ||
-        shown_ >= settings_.maxInterstitialsPerSession) {
+    HouseAdsPacing& pace = *pacing_;
+    if (overlay_ != Overlay::None || pace.clock - pace.lastInterstitial < settings_.minInterstitialGap ||
+        pace.shown >= settings_.maxInterstitialsPerSession) {
         ++skipped_;
         return;
     }
     overlay_ = Overlay::Interstitial;
     remaining_ = settings_.interstitialSeconds;
     elapsed_ = 0;
-    lastInterstitial_ = clock_;
-    ++shown_;
+    pace.lastInterstitial = pace.clock;
+    ++pace.shown;
     message_ = kMessages[messageIndex_++ % 4];
 }
 
@@ -35,7 +36,7 @@ void HouseAds::ShowRewardedVideo(std::function<void()> onReward) {
 }
 
 void HouseAds::Tick(double dt) {
-    clock_ += dt;
+    pacing_->clock += dt;
     if (overlay_ == Overlay::None) return;
     elapsed_ += dt;
     remaining_ -= dt;

@@ -2,6 +2,7 @@
 // Our own ads: a banner strip, a full-screen interstitial with a close countdown, and a
 // rewarded "video" that pays after it has run. Paced and capped so the game stays playable.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/services/ad_service.h"
@@ -16,9 +17,18 @@ struct HouseAdsSettings {
     double rewardedSeconds = 5.0;
 };
 
+// The pacing a whole session shares: each scene has an ad service of its own, but the gap and the
+// cap count across them.
+struct HouseAdsPacing {
+    double clock = 0;  // real seconds this session
+    double lastInterstitial = -1e9;
+    int shown = 0;
+};
+
 class HouseAds : public AdBackend {
 public:
-    explicit HouseAds(HouseAdsSettings s = {}) : settings_(s) {}
+    explicit HouseAds(HouseAdsSettings s = {}, std::shared_ptr<HouseAdsPacing> pacing = nullptr)
+        : settings_(s), pacing_(pacing ? std::move(pacing) : std::make_shared<HouseAdsPacing>()) {}
 
     void ShowBanner() override { bannerVisible_ = true; }
     void ShowSecondBanner() override { secondBannerVisible_ = true; }
@@ -34,7 +44,7 @@ public:
     void Close();  // the player closes the overlay (a rewarded video closed early pays nothing)
     bool bannerVisible() const { return bannerVisible_; }
     bool secondBannerVisible() const { return secondBannerVisible_; }
-    int interstitialsShown() const { return shown_; }
+    int interstitialsShown() const { return pacing_->shown; }
     int skippedByPacing() const { return skipped_; }
     const std::string& currentMessage() const { return message_; }
 
@@ -43,9 +53,7 @@ private:
     Overlay overlay_ = Overlay::None;
     double remaining_ = 0;
     double elapsed_ = 0;
-    double clock_ = 0;
-    double lastInterstitial_ = -1e9;
-    int shown_ = 0;
+    std::shared_ptr<HouseAdsPacing> pacing_;
     int skipped_ = 0;
     int messageIndex_ = 0;
     bool bannerVisible_ = false;

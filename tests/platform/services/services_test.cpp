@@ -69,6 +69,33 @@ TEST(HouseAdsTest, InterstitialPacingAndRewardedVideo) {
     EXPECT_EQ(paid, 1);
 }
 
+// Each scene makes its own ad service: with one pacing shared, the next scene's interstitial
+// still waits out the gap of the last one, and the session cap counts across scenes.
+TEST(HouseAdsTest, ASharedPacingHoldsAcrossBackends) {
+    HouseAdsSettings s;
+    s.minInterstitialGap = 30;
+    s.maxInterstitialsPerSession = 2;
+    auto pacing = std::make_shared<HouseAdsPacing>();
+    {
+        HouseAds menu(s, pacing);
+        menu.ShowInterstitial();
+        EXPECT_EQ(menu.interstitialsShown(), 1);
+        menu.Tick(20);
+    }
+    HouseAds gameplay(s, pacing);
+    gameplay.ShowInterstitial();  // 20 s after the menu's
+    EXPECT_EQ(gameplay.overlay(), HouseAds::Overlay::None);
+    gameplay.Tick(10.5);
+    gameplay.ShowInterstitial();
+    EXPECT_EQ(gameplay.overlay(), HouseAds::Overlay::Interstitial);
+    gameplay.Close();
+    gameplay.Tick(40);
+    HouseAds again(s, pacing);
+    again.ShowInterstitial();
+    EXPECT_EQ(again.overlay(), HouseAds::Overlay::None) << "the session's cap of two is spent";
+    EXPECT_EQ(again.interstitialsShown(), 2);
+}
+
 TEST(NetworkTest, OverrideWins) {
     Network::SetOverride(false);
     EXPECT_FALSE(Network::IsReachable());
