@@ -17,12 +17,22 @@ World::World() : previous_(g_current) {
     components_.reserve(2048);
 }
 
+namespace {
+// A bound on how often teardown looks again for roots that hooks made meanwhile.
+constexpr int kTeardownPasses = 8;
+}  // namespace
+
 World::~World() {
 
     for (auto& s : systems_) s->OnWorldClearing();
-    // Run the hooks of everything still alive, then free it all.
-    std::vector<GameObject*> roots = Roots();
-    for (GameObject* r : roots) DestroyNow(r);
+    // Run the hooks of everything still alive, then free it all. A hook may move a child out of a
+    // dying parent, making it a root of its own: go round until no root is left.
+    for (int pass = 0; pass < kTeardownPasses; ++pass) {
+        std::vector<GameObject*> roots = Roots();
+        if (roots.empty()) break;
+        for (GameObject* r : roots) DestroyNow(r);
+        FlushDestroyed();
+    }
     FlushDestroyed();
     routines_.Clear();
     objects_.clear();
@@ -318,8 +328,16 @@ void World::AdvanceFrames(int64_t frames) {
 void World::ClearScene() {
     bool wasInFrame = inFrame_;
     inFrame_ = true;
-    for (GameObject* r : Roots())
-        if (!r->dontDestroyOnLoad) DestroyNow(r);
+    // As at teardown: an object a hook moved out of a dying parent goes too.
+    for (int pass = 0; pass < kTeardownPasses; ++pass) {
+        bool any = false;
+        for (GameObject* r : Roots())
+            if (!r->dontDestroyOnLoad && r->IsAlive() && !r->destroyQueued_) {
+                DestroyNow(r);
+                any = true;
+            }
+        if (!any) break;
+    }
     inFrame_ = wasInFrame;
     FlushDestroyed();
 }

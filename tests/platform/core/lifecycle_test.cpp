@@ -174,6 +174,55 @@ TEST(Lifecycle, WorldTeardownRunsHooksAndKillsRefs) {
     EXPECT_EQ(j.Joined(), "awake enable disable destroy");
 }
 
+// Moves its object's first child out to the root when switched off, as a rescue of a carried
+// item does when its carrier goes.
+class ChildRescuer : public Component {
+public:
+    void OnDisable() override {
+        if (transform()->childCount() > 0) transform()->GetChild(0)->SetParent(nullptr, true);
+    }
+};
+
+TEST(Lifecycle, AChildMovedOutByADyingParentsHookSurvivesTheParent) {
+    Journal j;
+    World w;
+    GameObject* carrier = w.CreateObject("carrier");
+    carrier->AddComponent<ChildRescuer>();
+    GameObject* item = w.CreateObject("item", &carrier->transform());
+    item->AddComponent<Recorder>(&j, "item");
+    Ref<GameObject> kept(item);
+    w.Step();
+    w.Destroy(carrier);
+    w.Step();
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(item->transform().parent(), nullptr);
+    EXPECT_EQ(j.Joined(), "item:awake item:enable item:start") << "it never stopped";
+}
+
+// At teardown or a scene change the rescued child has become a root of its own: it goes too, with
+// its hooks, instead of being freed behind the backs of those who registered it.
+TEST(Lifecycle, TeardownAndClearSceneAlsoTakeRootsThatHooksMadeOnTheWay) {
+    for (bool teardown : {true, false}) {
+        SCOPED_TRACE(teardown ? "teardown" : "clear scene");
+        Journal j;
+        Ref<Recorder> ref;
+        {
+            World w;
+            GameObject* carrier = w.CreateObject("carrier");
+            carrier->AddComponent<ChildRescuer>();
+            ref = Ref<Recorder>(w.CreateObject("item", &carrier->transform())->AddComponent<Recorder>(&j, "item"));
+            w.Step();
+            if (!teardown) {
+                w.ClearScene();
+                EXPECT_FALSE(ref);
+                EXPECT_TRUE(w.Roots().empty());
+            }
+        }
+        EXPECT_FALSE(ref);
+        EXPECT_NE(j.Joined().find("item:destroy"), std::string::npos) << j.Joined();
+    }
+}
+
 TEST(Lookup, FindsByNamePathTagAndType) {
     Journal j;  // outlives the world, whose teardown still writes to it
     World w;
