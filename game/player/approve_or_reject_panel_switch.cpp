@@ -7,8 +7,9 @@ namespace vr::game {
 
 namespace {
 constexpr float kArrived = 0.1f;
+}  // namespace
 
-Customer* ReadyCustomer() {
+Customer* ApproveOrRejectPanelSwitch::ReadyCustomer() {
     CustomerManager* manager = CustomerManager::instance.Get();
     Customer* c = manager ? manager->firstCustomer.Get() : nullptr;
     if (!c || !c->gameObject()->activeInHierarchy() || c->isAccepeted || c->isRejected) return nullptr;
@@ -18,7 +19,6 @@ Customer* ReadyCustomer() {
         return nullptr;
     return c->IsBreathingIdlePlaying() ? c : nullptr;
 }
-}  // namespace
 
 void ApproveOrRejectPanelSwitch::Update() {
     PlayerDetection* detection = PlayerDetection::instance.Get();
@@ -32,8 +32,10 @@ void ApproveOrRejectPanelSwitch::Update() {
 }
 
 void ApproveOrRejectPanelSwitch::OnVerdictPressed() {
-    CustomerManager* manager = CustomerManager::instance.Get();
-    if (manager) decided_ = manager->firstCustomer;
+    // With nobody ready the press decided nothing: the panel stays as it was.
+    Customer* ready = ReadyCustomer();
+    if (!ready || decided_ == ready) return;
+    decided_ = Ref<Customer>(ready);
     if (PlayerDetection* detection = PlayerDetection::instance.Get())
         PlayerDetection::BtnStatus(false, detection->ApproveOrRejectPanel.Get());
 }

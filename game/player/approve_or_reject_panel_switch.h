@@ -14,6 +14,9 @@ public:
     // Bound to the panel's buttons next to the verdict.
     void OnVerdictPressed();
 
+    // The customer the panel is for: the head of the queue standing ready at the guard, undecided.
+    static Customer* ReadyCustomer();
+
     template <class M>
     static void Methods(M& m) {
         m("OnVerdictPressed", &ApproveOrRejectPanelSwitch::OnVerdictPressed);

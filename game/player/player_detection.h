@@ -176,7 +176,7 @@ private:
     // Casts the aim ray into `hit`; refreshes `ray` first.
     bool CastAim(uint32_t layerMask);
     void SetCrosshair(Color c);
-    Routine DelayedVerdict(bool approve);
+    Routine DelayedVerdict(Ref<Customer> customer, bool approve);
 
     void PlayerWalkText(const std::string& v) { PlayerWalk(v == "true" || v == "True"); }
     void ItemPikBtnStatusText(const std::string& v) { ItemPikBtnStatus(v == "true" || v == "True"); }

@@ -1,23 +1,25 @@
 // The verdict from the approve/reject panel, and the reset that ends a tool's task.
+#include "game/player/approve_or_reject_panel_switch.h"
 #include "game/player/fps_hands_animator_controller.h"
 #include "game/player/player_detection.h"
 
 namespace vr::game {
 
 void PlayerDetection::ApproveCustomerInFront() {
-    StartRoutine(DelayedVerdict(true));
+    if (Customer* ready = ApproveOrRejectPanelSwitch::ReadyCustomer())
+        StartRoutine(DelayedVerdict(Ref<Customer>(ready), true));
 }
 
 void PlayerDetection::RejectCustomerInFront() {
-    StartRoutine(DelayedVerdict(false));
+    if (Customer* ready = ApproveOrRejectPanelSwitch::ReadyCustomer())
+        StartRoutine(DelayedVerdict(Ref<Customer>(ready), false));
 }
 
-// Whoever stands confirmed in front when the delay is over gets the verdict, not who stood there
-// at the press.
-Routine PlayerDetection::DelayedVerdict(bool approve) {
+// The verdict goes to the customer the panel was shown for, aimed at or not: one who was only
+// ever looked at without a tool would otherwise stand at the door for good.
+Routine PlayerDetection::DelayedVerdict(Ref<Customer> customer, bool approve) {
     co_await WaitForSeconds(kVerdictDelay);
-    Customer* customer = customerInFront.Get();
-    if (!customer) co_return;
+    if (!customer || customer->isAccepeted || customer->isRejected) co_return;
     if (approve)
         customer->ApprovedWalk();
     else

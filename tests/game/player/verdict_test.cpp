@@ -51,29 +51,59 @@ INSTANTIATE_TEST_SUITE_P(BothStamps, StampVerdict,
                                            StampCase{"RejectionStamp", false}),
                          [](const auto& info) { return std::string(info.param.tool); });
 
-TEST(PanelVerdict, LandsTwoSecondsLaterOnWhoeverIsInFrontThen) {
-    PlayerScene scene;
-    PlayerDetection& d = *scene.detection;
-    ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 20));
-    Ref<Customer> first = scene.manager->firstCustomer;
-    Ref<Customer> second = scene.manager->secondCustomer;
-    ASSERT_TRUE(first && second);
-    d.customerInFront = first;
-    d.ApproveCustomerInFront();
-    scene.world.Advance(1.0);
-    d.customerInFront = second;  // the customer ray confirmed another meanwhile
-    scene.world.Advance(0.95);
-    EXPECT_FALSE(second->isAccepeted);
-    scene.world.Advance(0.1);
-    EXPECT_TRUE(second->isAccepeted);
-    EXPECT_FALSE(first->isAccepeted || first->isRejected);
+// The panel decides for the customer it was shown for, the ready one at the guard, whoever the aim
+// found before or meanwhile: Y on a customer never aimed at with a tool used to do nothing at all,
+// and that customer stood at the door for good.
+TEST(PanelVerdict, LandsTwoSecondsLaterOnTheReadyCustomerWhoeverTheAimFound) {
+    struct Case {
+        const char* label;
+        bool aimedAtSecond;  // else never aimed at anyone
+        bool approve;
+    };
+    for (const Case& c : {Case{"never aimed, approve", false, true}, Case{"never aimed, reject", false, false},
+                          Case{"aim on the one behind", true, true}}) {
+        SCOPED_TRACE(c.label);
+        PlayerScene scene;
+        PlayerDetection& d = *scene.detection;
+        ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 20));
+        Ref<Customer> first = scene.manager->firstCustomer;
+        Ref<Customer> second = scene.manager->secondCustomer;
+        ASSERT_TRUE(first && second);
+        d.customerInFront = c.aimedAtSecond ? second : Ref<Customer>();
+        if (c.approve)
+            d.ApproveCustomerInFront();
+        else
+            d.RejectCustomerInFront();
+        scene.world.Advance(1.95);
+        EXPECT_FALSE(first->isAccepeted || first->isRejected);
+        scene.world.Advance(0.1);
+        EXPECT_EQ(first->isAccepeted, c.approve);
+        EXPECT_EQ(first->isRejected, !c.approve);
+        EXPECT_FALSE(second->isAccepeted || second->isRejected);
+    }
 }
 
-TEST(PanelVerdict, TwoPressesDeliverTwoVerdictsTwoSecondsAfterEach) {
+TEST(PanelVerdict, WithNobodyReadyAPressDecidesNothingAndLeavesThePanel) {
+    PlayerScene scene;
+    PlayerDetection& d = *scene.detection;
+    ASSERT_TRUE(scene.manager->firstCustomer);
+    ASSERT_FALSE(scene.FirstReady()) << "still walking up";
+    const int approved = StaticPlayerPrefs::CustomersApproved();
+    d.ApproveOrRejectPanel->SetActive(true);  // as it would stand for an earlier customer
+    GameObject* approve = scene.world.Find("VerdictControls/ApproveOrRejectPanel/ApproveButton");
+    ASSERT_TRUE(approve);
+    ASSERT_TRUE(approve->GetComponent<Button>()->Press());
+    EXPECT_TRUE(d.ApproveOrRejectPanel->activeSelf()) << "the panel stays as it was";
+    scene.world.Advance(2.5);
+    EXPECT_EQ(StaticPlayerPrefs::CustomersApproved(), approved);
+    EXPECT_FALSE(scene.manager->firstCustomer->isAccepeted);
+}
+
+// One customer gets one verdict: a second press before the first lands counts nothing twice.
+TEST(PanelVerdict, ASecondPressForTheSameCustomerChangesNothing) {
     PlayerScene scene;
     PlayerDetection& d = *scene.detection;
     ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 20));
-    d.customerInFront = scene.manager->firstCustomer;
     const int before = StaticPlayerPrefs::CustomersRejected();
     d.RejectCustomerInFront();
     scene.world.Advance(0.5);
@@ -81,7 +111,7 @@ TEST(PanelVerdict, TwoPressesDeliverTwoVerdictsTwoSecondsAfterEach) {
     scene.world.Advance(1.55);
     EXPECT_EQ(StaticPlayerPrefs::CustomersRejected(), before + 1);
     scene.world.Advance(0.5);
-    EXPECT_EQ(StaticPlayerPrefs::CustomersRejected(), before + 2);
+    EXPECT_EQ(StaticPlayerPrefs::CustomersRejected(), before + 1);
 }
 
 TEST(PanelVerdict, ShowsWhileACustomerStandsReadyAndGoesAwayOnceDecided) {
