@@ -1,14 +1,17 @@
 """Small helpers for writing scene and template JSON by script.
 
 The street, the table, the tools and the hands are mostly repetition (tiles, windows, letters,
-fingers); writing them by hand would drift from the layout numbers. Run make_world.py after a
-change and commit the JSON it writes.
+fingers); writing them by hand would drift from the layout numbers. After a change run
+`python3 tools/content_gen/regenerate.py` and commit the JSON it writes; the test suite runs it with
+--check and fails when a generated file differs from what its generator writes.
 """
 import json
 import math
 import os
 
-CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+# VR_CONTENT_OUT sends the files elsewhere (the check writes into a temporary folder).
+CONTENT = os.environ.get("VR_CONTENT_OUT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                            "content")
 
 LAYER_DEFAULT, LAYER_IGNORE_RAYCAST, LAYER_CUSTOMER, LAYER_ITEM, LAYER_TABLE, LAYER_PLAYER, LAYER_STREET = 0, 2, 8, 9, 10, 11, 12
 
