@@ -80,10 +80,10 @@ def head_props(look):
             mesh("Sphere", [0.02, 0.02, 0.02], "#ff3030", offset=[0.058, 0.05, 0.225 * hs], emissive="#ff2020",
                  strength=1.2)]),
         obj("Helmet", active=False, components=[
-            # Shapes fill their box around the offset: the dome's base sits at the brow.
-            mesh("Hemisphere", [w + 0.05, 0.16 * hs, 0.27 * hs], "#f2c230", offset=[0, 0.19 + 0.08 * hs, -0.005],
-                 segments=14),
-            mesh("Box", [w + 0.07, 0.025, 0.08], "#e0a81e", offset=[0, 0.195, 0.12 * hs])]),
+            # The red motorbike helmet from the table: a shell round the whole head and a dark visor over
+            # the eyes (two pieces: a customer has a budget of meshes).
+            mesh("Sphere", [w + 0.1, 0.41 * hs, 0.33 * hs], "#d02030", offset=[0, HEAD_C + 0.07, -0.015], segments=16),
+            mesh("Sphere", [w * 0.82, 0.1, 0.07], "#141a28", offset=[0, HEAD_C + 0.02, 0.13 * hs], segments=12)]),
         obj("Razor", active=False, position=RAZOR_REST, rotation=[-20, 0, 0], components=[
             mesh("RoundedBox", [0.035, 0.1, 0.02], "#3c7bd9", offset=[0, 0.05, 0]),
             mesh("Box", [0.06, 0.012, 0.025], "#d4dbe2", offset=[0, 0, 0]),
