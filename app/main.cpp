@@ -2,6 +2,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/log_file.h"
 #include "app/options.h"
 #include "app/run.h"
 #include "app/window/window_run.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     vr::Log::SetPrintLevel(options.logLevel);
+    // Before the window or the world exist, so the file holds the whole run.
+    StartLogFile(DefaultLogFilePath());
 
     try {
         if (!options.headless) return RunWindowed(options, std::cout);

@@ -95,7 +95,7 @@ const std::vector<OptionDef>& Table() {
         Count("--seed", "N", "seed of the game's random generator (default 1)", &Options::seed),
         Text("--data-dir", "DIR", "where the preference file lives (default $XDG_DATA_HOME/velvet-rope)",
              &Options::dataDir),
-        Level("--log-level", "print log lines at this level and above (default info)", &Options::logLevel),
+        Level("--log-level", "print log lines at this level and above (default warning)", &Options::logLevel),
         Text("--autoplay", "MODE", "play by script: 'verdicts' approves and rejects in turn; 'tools' picks, uses and throws every tool, punches and stamps like a player", &Options::autoplay),
         Pixels("--width", "window width (default 1280)", &Options::width),
         Pixels("--height", "window height (default 720)", &Options::height),

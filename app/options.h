@@ -18,7 +18,7 @@ struct Options {
     int scene = 0;                  // build index of the first scene
     uint64_t seed = 1;
     std::string dataDir;  // empty: the default (vr::DefaultDataDir in platform/prefs)
-    LogLevel logLevel = LogLevel::Info;
+    LogLevel logLevel = LogLevel::Warning;  // what reaches the console; the log file takes info and up
     std::string autoplay;  // a scripted player for headless runs ("verdicts"); empty: none
 
     // The window.

@@ -1,11 +1,23 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vr {
 
 namespace {
 LogLevel g_print = LogLevel::Warning;
+
+// The file sink; closed at exit by the C library, which also flushes it.
+struct LogFile {
+    std::FILE* file = nullptr;
+    std::filesystem::path path;
+};
+LogFile& Sink() {
+    static LogFile sink;
+    return sink;
+}
 std::vector<LogRecord>& Store() {
     static std::vector<LogRecord> records;
     return records;
@@ -56,10 +68,35 @@ bool Log::ParseLevel(std::string_view t, LogLevel& out) {
     return true;
 }
 
+bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
+    CloseFile();
+    // "e": close-on-exec, so a program the game starts does not inherit the file.
+    std::FILE* f = std::fopen(path.c_str(), "we");
+    if (!f) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    Sink() = {f, path};
+    return true;
+}
+
+void Log::CloseFile() {
+    LogFile& sink = Sink();
+    if (sink.file) std::fclose(sink.file);
+    sink = {};
+}
+
+const std::filesystem::path& Log::FilePath() { return Sink().path; }
+
 void Log::Write(LogLevel level, std::string text) {
-    if (level >= g_print && g_print != LogLevel::Off) {
-        static const char* names[] = {"info", "warning", "error"};
-        std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], text.c_str());
+    static const char* names[] = {"info", "warning", "error"};
+    const char* name = names[static_cast<int>(level) < 3 ? static_cast<int>(level) : 2];
+    if (level >= g_print && g_print != LogLevel::Off)
+        std::fprintf(stderr, "[%s] %s\n", name, text.c_str());
+    if (std::FILE* f = Sink().file) {
+        std::fprintf(f, "[%s] %s\n", name, text.c_str());
+        // Flushed per line: the file is for bug reports, so it must survive a crash.
+        std::fflush(f);
     }
     auto& s = Store();
     if (s.size() >= kMaxRecords) s.erase(s.begin(), s.begin() + kMaxRecords / 2);

@@ -1,6 +1,7 @@
 #pragma once
 // The log: levels, "{0}" placeholders, booleans as "True"/"False", and a record for tests.
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ public:
     static void SetPrintLevel(LogLevel level);
     static LogLevel PrintLevel();
     static bool ParseLevel(std::string_view text, LogLevel& out);
+
+    // Also write every line (info and above, whatever the print level) to `path`, replacing what it
+    // held. False, with the reason in `error`, when the file cannot be opened; the console goes on.
+    static bool OpenFile(const std::filesystem::path& path, std::string* error = nullptr);
+    static void CloseFile();
+    // Empty while no file is open.
+    static const std::filesystem::path& FilePath();
 
     static void Write(LogLevel level, std::string text);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -45,8 +46,17 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    RunResult Run(std::vector<std::string> args) {
+    // The child's log file goes to stateHome (by default one inside the test's folder, never the
+    // real ~/.local/state).
+    RunResult Run(std::vector<std::string> args, std::string stateHome = {}) {
         RunResult result;
+        if (stateHome.empty()) stateHome = StateHome().string();
+        std::vector<std::string> env = {"XDG_STATE_HOME=" + stateHome};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).substr(0, 15) != "XDG_STATE_HOME=") env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
         const std::string outPath = (dir_ / "stdout").string(), errPath = (dir_ / "stderr").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -57,7 +67,7 @@ protected:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
-        int rc = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, argv.data(), environ);
+        int rc = posix_spawn(&pid, binary_.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "could not start " << binary_;
@@ -72,15 +82,56 @@ protected:
     }
 
     std::string DataDir() const { return (dir_ / "data").string(); }
+    fs::path StateHome() const { return dir_ / "state"; }
+    fs::path LogFile() const { return StateHome() / "velvet-rope" / "velvetrope.log"; }
 
     std::string binary_;
     fs::path dir_;
 };
 
 TEST_F(Cli, HeadlessRunSimulatesTheAskedGameTimeAndExitsCleanly) {
-    RunResult r = Run({"--headless", "--seconds", "5", "--data-dir", DataDir(), "--log-level", "warning"});
+    // At the default level nothing but the summary: no log line on either stream.
+    RunResult r = Run({"--headless", "--seconds", "5", "--data-dir", DataDir()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "ran 300 frames, 5.00 s of game time\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// A minute at the door with verdicts given: the customer manager's developer lines are logged at info.
+const std::vector<std::string> kBusyDoor = {"--headless", "--scene", "2", "--seconds", "60", "--autoplay", "verdicts"};
+const std::string kDeveloperLine = "[info] SetOld2ndTo1stCustomer Called : False\n";
+
+TEST_F(Cli, DefaultLevelKeepsTheConsoleQuietAndTheLogFileComplete) {
+    std::vector<std::string> args = kBusyDoor;
+    args.insert(args.end(), {"--data-dir", DataDir()});
+    RunResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("ran 3600 frames, 60.00 s of game time\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('['), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(ReadAll(LogFile()).find(kDeveloperLine), std::string::npos);
+}
+
+TEST_F(Cli, InfoLevelPrintsWhatTheLogFileHoldsAndEachRunReplacesIt) {
+    std::vector<std::string> args = kBusyDoor;
+    args.insert(args.end(), {"--data-dir", DataDir(), "--log-level", "info"});
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        RunResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(kDeveloperLine), std::string::npos) << r.err;
+        // The same seed logs the same lines; an appended file would hold them twice after run 2.
+        EXPECT_EQ(ReadAll(LogFile()), r.err);
+    }
+}
+
+TEST_F(Cli, AnUnwritableLogFolderIsOneWarningAndTheRunGoesOn) {
+    std::ofstream(dir_ / "blocker") << "";  // a file where the state folder should be
+    RunResult r = Run({"--headless", "--seconds", "1", "--data-dir", DataDir()}, (dir_ / "blocker").string());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ran 60 frames, 1.00 s of game time\n");
+    EXPECT_EQ(r.err.rfind("[warning] Cannot write the log file ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
 }
 
 TEST_F(Cli, ZeroSecondsRunsNoFrames) {

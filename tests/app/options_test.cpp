@@ -21,7 +21,7 @@ TEST(ParseOptions, AcceptsGoodArgumentLists) {
              EXPECT_EQ(o.scene, 0);
              EXPECT_EQ(o.seed, 1u);
              EXPECT_EQ(o.dataDir, "");
-             EXPECT_EQ(o.logLevel, LogLevel::Info);
+             EXPECT_EQ(o.logLevel, LogLevel::Warning);  // a quiet console unless asked
          }},
         {{"--headless", "--seconds", "5"},
          [](const Options& o) {
@@ -38,6 +38,7 @@ TEST(ParseOptions, AcceptsGoodArgumentLists) {
         {{"--data-dir", "/tmp/a b"}, [](const Options& o) { EXPECT_EQ(o.dataDir, "/tmp/a b"); }},
         {{"--data-dir=/x=y"}, [](const Options& o) { EXPECT_EQ(o.dataDir, "/x=y"); }},
         {{"--log-level", "off"}, [](const Options& o) { EXPECT_EQ(o.logLevel, LogLevel::Off); }},
+        {{"--log-level", "info"}, [](const Options& o) { EXPECT_EQ(o.logLevel, LogLevel::Info); }},
         {{"--log-level=warning"}, [](const Options& o) { EXPECT_EQ(o.logLevel, LogLevel::Warning); }},
         {{"--seed", "3", "--seed", "4"}, [](const Options& o) { EXPECT_EQ(o.seed, 4u); }},
         {{"--help"}, [](const Options& o) { EXPECT_TRUE(o.help); }},

@@ -26,7 +26,9 @@ TEST(WindowSmoke, GameplayScreenshotIsAPicture) {
     // Under Xvfb when it is there, else SDL's offscreen driver (real GL through EGL, no display).
     std::string command = OnPath("xvfb-run") ? "xvfb-run -a -s '-screen 0 1280x720x24' " + run
                                              : "env -u DISPLAY SDL_VIDEODRIVER=offscreen " + run;
-    command = "LP_NUM_THREADS=2 " + command + " > " + (dir / "log.txt").string() + " 2>&1";
+    // The run's log file stays in the test's folder, not the real ~/.local/state.
+    command = "XDG_STATE_HOME=" + (dir / "state").string() + " LP_NUM_THREADS=2 " + command + " > " +
+              (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (dir / "log.txt");
 
     int w = 0, h = 0, channels = 0;
