@@ -297,7 +297,8 @@ Component* FieldReader::ResolveComponent(const Json& j, const std::string& path,
     for (auto& c : go->components()) {
         if (named && std::type_index(typeid(*c)) != named->type) continue;
         if (accepts(c.get())) return c.get();
-        namedButWrongType = true;
+        // Only a component the path named can be "the wrong type"; without a name, none fit.
+        if (named) namedButWrongType = true;
     }
     if (namedButWrongType)
         context_.Error(path, "the " + named->name + " component on \"" + objectPath + "\" is not a " +

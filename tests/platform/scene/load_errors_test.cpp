@@ -71,6 +71,8 @@ const BadCase kBadCases[] = {
      {"object \"User\", component Everything, field \"target\": no object at path \"Street/Nowhere\""}},
     {"object lacks the component", WithEverything(R"("lamp": "Door")"),
      {"field \"lamp\": object \"Door\" has no Lamp component"}},
+    {"object has other components only", WithEverything(R"("lamp": "User")"),
+     {"field \"lamp\": object \"User\" has no Lamp component"}},
     {"named component missing", WithEverything(R"("lamp": {"path": "Street/Post", "component": "Spotlight"})"),
      {"field \"lamp\": object \"Street/Post\" has no Spotlight component"}},
     {"event target missing", WithEverything(R"("onUse": [{"target": "Gone", "method": "TurnOn"}])"),
