@@ -101,7 +101,7 @@ public:
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) router_.ReleaseAll();
+            if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window.event);
             if (e.type == SDL_KEYDOWN && !e.key.repeat && WindowKey(e.key.keysym)) continue;
             bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
                          e.type == SDL_MOUSEWHEEL;
@@ -174,6 +174,24 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.sdl(), &w, &h);
         return {float(std::max(1, w)), float(std::max(1, h))};
+    }
+
+    // Focus and minimising go to the input state, where the game reads them to pause and mute.
+    // Scripted and timed runs must not pause because a desktop took the focus: they only let go.
+    void WindowEvent(Uint8 event) {
+        if (automated_) {
+            if (event == SDL_WINDOWEVENT_FOCUS_LOST) router_.ReleaseAll();
+            return;
+        }
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: router_.SetFocused(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: router_.SetFocused(true); break;
+            case SDL_WINDOWEVENT_MINIMIZED: router_.SetMinimised(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: router_.SetMinimised(false); break;
+            default: break;
+        }
     }
 
     // Keys that belong to the window, not the game.

@@ -1,5 +1,6 @@
 #include "game/player/register_player.h"
 
+#include "game/player/aim_caption.h"
 #include "game/player/approve_customer.h"
 #include "game/player/approve_or_reject_panel_switch.h"
 #include "game/player/fps_hands_animator_controller.h"
@@ -19,6 +20,7 @@ void RegisterPlayerComponents() {
     RegisterComponent<ApproveCustomer>("ApproveCustomer");
     RegisterComponent<RejectCustomer>("RejectCustomer");
     RegisterComponent<ApproveOrRejectPanelSwitch>("ApproveOrRejectPanelSwitch");
+    RegisterComponent<AimCaption>("AimCaption");
 }
 
 }  // namespace vr::game

@@ -1,9 +1,12 @@
 #include "game/state/gameplay_manager.h"
 
+#include "game/player/player_detection.h"
 #include "game/state/quest_channels.h"
 #include "game/state/static_player_prefs.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/network.h"
 
@@ -13,6 +16,10 @@ void GameplayManager::Awake() {
     // A newly loaded gameplay scene always takes over the slot.
     instance = Self<GameplayManager>();
     if (AdService* ads = world().FindObjectOfType<AdService>()) mediation = Ref<AdService>(ads);
+    AdService::SetHoldInterstitials([gm = Self<GameplayManager>()] {
+        return gm && ((gm->pausePanel && gm->pausePanel->activeInHierarchy()) ||
+                      (PlayerDetection::instance && PlayerDetection::instance->isUsingItem));
+    });
     BGMusicPlay();
     InstantiateAndPlayStartCutscene();
     // No looking around or acting while the camera flies in.
@@ -143,17 +150,53 @@ void GameplayManager::startCoinAttractAnimation() {
     if (coineAttractAnimation) coineAttractAnimation->Play();
 }
 
-void GameplayManager::PauseGame() {
-    if (AdService::instance) {
-        AdService::instance->ShowInterstitial();
-        RestartPlayAd();
+void GameplayManager::Update() {
+    InputState* in = InputSystem::StateOf(world());
+    if (!in) return;
+    FollowFocus();
+    bool loading = laodingPanel && laodingPanel->activeSelf();
+    if (in->PausePressed() && !loading) {
+        if (IsPaused())
+            ResumeGame();
+        else
+            PauseGame();
     }
+    in->cursorWanted = IsPaused();
+}
+
+void GameplayManager::FollowFocus() {
+    InputState* in = InputSystem::StateOf(world());
+    bool away = in && in->away();
+    if (away == away_) return;
+    away_ = away;
+    AudioSystem& audio = AudioSystem::Of(world());
+    if (away) {
+        if (!IsPaused()) PauseGame();
+        // A sound switched off elsewhere stays off when the window comes back.
+        mutedWhileAway_ = !audio.muted();
+        audio.SetMuted(true);
+    } else if (mutedWhileAway_) {
+        mutedWhileAway_ = false;
+        audio.SetMuted(false);
+    }
+}
+
+void GameplayManager::OnDestroy() {
+    if (InputState* in = InputSystem::StateOf(world())) in->cursorWanted = false;
+    if (mutedWhileAway_) AudioSystem::Of(world()).SetMuted(false);
+}
+
+void GameplayManager::PauseGame() {
+    // No interstitial over a pause: the menu only moves the next periodic one back.
+    if (AdService::instance) RestartPlayAd();
     // The scene keeps running behind the panel.
     if (pausePanel) pausePanel->SetActive(true);
+    if (InputState* in = InputSystem::StateOf(world())) in->cursorWanted = true;
 }
 
 void GameplayManager::ResumeGame() {
     if (pausePanel) pausePanel->SetActive(false);
+    if (InputState* in = InputSystem::StateOf(world())) in->cursorWanted = false;
 }
 
 void GameplayManager::RestartGame() {

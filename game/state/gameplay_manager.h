@@ -53,6 +53,11 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The pause keys and the window's focus: Esc / P / Start toggle the pause menu, leaving the
+    // window pauses and mutes, coming back unmutes and leaves the menu open.
+    void Update() override;
+    void OnDestroy() override;
+    bool IsPaused() const { return pausePanel && pausePanel->activeSelf(); }
 
     void BGMusicPlay();
     void InstantiateAndPlayStartCutscene();
@@ -141,6 +146,11 @@ public:
         m("PlayAdd", &GameplayManager::PlayAdd);
         m("RestartPlayAd", &GameplayManager::RestartPlayAd);
     }
+
+private:
+    void FollowFocus();
+    bool away_ = false;
+    bool mutedWhileAway_ = false;  // the master mute is ours to lift
 };
 
 }  // namespace vr::game

@@ -1,5 +1,6 @@
 #include "game/state/register_state.h"
 
+#include "game/state/controls_legend.h"
 #include "game/state/cutscene_overlay.h"
 #include "game/state/gameplay_manager.h"
 #include "game/state/routine_runner.h"
@@ -15,6 +16,7 @@ void RegisterStateComponents() {
     RegisterComponent<Test>("Test");
     RegisterComponent<StartupLoader>("StartupLoader");
     RegisterComponent<CutsceneOverlay>("CutsceneOverlay");
+    RegisterComponent<ControlsLegend>("ControlsLegend");
 }
 
 }  // namespace vr::game

@@ -6,6 +6,13 @@
 
 namespace vr {
 
+void InputRouter::SetCaptureWanted(bool wanted) {
+    captureWanted_ = wanted;
+    // The Esc that opened a pause menu is answered when the menu closes: no extra click to look again.
+    if (cursorHeld_ && !state_.cursorWanted) releasedByPlayer_ = false;
+    cursorHeld_ = state_.cursorWanted;
+}
+
 void InputRouter::Key(KeyCode key, bool down) {
     if (down && key == SDL_SCANCODE_ESCAPE && ShouldCapture()) releasedByPlayer_ = true;
     state_.SetKey(key, down);
@@ -58,6 +65,11 @@ void InputRouter::TouchUp(int64_t finger, Vec2 pos) {
     if (it == fingers_.end()) return;
     if (it->second.ui && ui_) ui_->PointerUp(it->second.pointer, pos);
     fingers_.erase(it);
+}
+
+void InputRouter::SetFocused(bool focused) {
+    state_.focused = focused;
+    if (!focused) ReleaseAll();
 }
 
 void InputRouter::ReleaseAll() {

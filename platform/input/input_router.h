@@ -1,7 +1,8 @@
 #pragma once
 // Decides where each device event goes: the UI first (buttons, joystick), else the look and the
 // keys of the InputState. Also keeps the pointer-capture rule: while a first-person rig wants the
-// mouse, Esc lets it go and a click that lands off the UI takes it back.
+// mouse, Esc lets it go and a click that lands off the UI takes it back; a screen that asks for the
+// cursor (InputState::cursorWanted) holds it free and, once it lets go, the look comes back at once.
 #include <cstdint>
 #include <map>
 
@@ -18,9 +19,9 @@ public:
     void SetUi(UISystem* ui) { ui_ = ui; }
 
     // Whether anything in the scene wants the mouse for looking (set by the loop each frame).
-    void SetCaptureWanted(bool wanted) { captureWanted_ = wanted; }
+    void SetCaptureWanted(bool wanted);
     // The pointer should be captured now.
-    bool ShouldCapture() const { return captureWanted_ && !releasedByPlayer_; }
+    bool ShouldCapture() const { return captureWanted_ && !releasedByPlayer_ && !state_.cursorWanted; }
 
     void Key(KeyCode key, bool down);
     // Pointer position in window pixels; `delta` is relative motion.
@@ -32,6 +33,9 @@ public:
     void TouchUp(int64_t finger, Vec2 pos);
     // Focus lost: let go of keys, fingers and UI pointers.
     void ReleaseAll();
+    // Window focus and minimising, as the window reports them; losing focus also releases all.
+    void SetFocused(bool focused);
+    void SetMinimised(bool minimised) { state_.minimised = minimised; }
 
 private:
     struct Finger {
@@ -44,6 +48,7 @@ private:
     UISystem* ui_;
     bool captureWanted_ = false;
     bool releasedByPlayer_ = false;
+    bool cursorHeld_ = false;  // cursorWanted as last seen by SetCaptureWanted
     bool mouseOnUi_ = false;
     int nextPointer_ = 1;  // 0 is the mouse
     std::map<int64_t, Finger> fingers_;

@@ -1,6 +1,7 @@
 #include "platform/input/input_state.h"
 
 #include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_scancode.h>
 
 #include <cctype>
 
@@ -36,6 +37,10 @@ std::string InputState::LabelOf(KeyCode key) {
     }
     if (!Valid(key)) return "";
     return SDL_GetScancodeName(static_cast<SDL_Scancode>(key));
+}
+
+bool InputState::PausePressed() const {
+    return Pressed(SDL_SCANCODE_ESCAPE) || Pressed(SDL_SCANCODE_P) || ButtonPressed(GamepadButton::Start);
 }
 
 void InputState::SetKey(KeyCode key, bool down) {

@@ -54,6 +54,16 @@ public:
     bool pointerCaptured = false;
     // A finger has touched the screen this run: show the on-screen controls.
     bool touchSeen = false;
+    // Window focus as the loop last heard it; a minimised window counts as away even if focused.
+    bool focused = true;
+    bool minimised = false;
+    bool away() const { return !focused || minimised; }
+    // Set by a screen over the scene (a pause menu) that needs the cursor: the pointer is let go
+    // while it is set and taken back as soon as it clears.
+    bool cursorWanted = false;
+
+    // Esc, P or a gamepad's Start went down this frame: whoever runs the scene may pause.
+    bool PausePressed() const;
 
     // Forgets edges and deltas; called once each logic frame has read them.
     void EndFrame();

@@ -12,17 +12,13 @@ const char* kMessages[] = {
 }
 
 void HouseAds::ShowInterstitial() {
-    HouseAdsPacing& pace = *pacing_;
-    if (overlay_ != Overlay::None || pace.clock - pace.lastInterstitial < settings_.minInterstitialGap ||
-        pace.shown >= settings_.maxInterstitialsPerSession) {
-        ++skipped_;
-        return;
-    }
+    // The service does not send one while another ad is up; a direct caller must not bury a
+    // rewarded video under it either.
+    if (overlay_ != Overlay::None) return;
     overlay_ = Overlay::Interstitial;
     remaining_ = settings_.interstitialSeconds;
     elapsed_ = 0;
-    pace.lastInterstitial = pace.clock;
-    ++pace.shown;
+    ++pacing_->shown;
     message_ = kMessages[messageIndex_++ % 4];
 }
 
@@ -36,7 +32,6 @@ void HouseAds::ShowRewardedVideo(std::function<void()> onReward) {
 }
 
 void HouseAds::Tick(double dt) {
-    pacing_->clock += dt;
     if (overlay_ == Overlay::None) return;
     elapsed_ += dt;
     remaining_ -= dt;

@@ -1,6 +1,7 @@
 #pragma once
 // Our own ads: a banner strip, a full-screen interstitial with a close countdown, and a
-// rewarded "video" that pays after it has run. Paced and capped so the game stays playable.
+// rewarded "video" that pays after it has run. Pacing is the ad service's (AdPolicy): what
+// reaches this backend is shown.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,18 +11,14 @@
 namespace vr {
 
 struct HouseAdsSettings {
-    double interstitialSeconds = 4.0;     // shown this long, closable after closeAfter
+    double interstitialSeconds = 4.0;  // shown this long, closable after closeAfter
     double closeAfter = 1.5;
-    double minInterstitialGap = 30.0;     // real seconds between two interstitials
-    int maxInterstitialsPerSession = 12;
     double rewardedSeconds = 5.0;
 };
 
-// The pacing a whole session shares: each scene has an ad service of its own, but the gap and the
-// cap count across them.
+// What house ads have put on screen over the run, shared by the backends of all its scenes.
+// The pacing it once held is the ad service's now; the window still hands one in.
 struct HouseAdsPacing {
-    double clock = 0;  // real seconds this session
-    double lastInterstitial = -1e9;
     int shown = 0;
 };
 
@@ -35,6 +32,7 @@ public:
     void ShowInterstitial() override;
     void ShowRewardedVideo(std::function<void()> onReward) override;
     void Tick(double realSeconds) override;
+    bool ShowingAd() const override { return overlay_ != Overlay::None; }
 
     // What the overlay draws.
     enum class Overlay { None, Interstitial, RewardedVideo };
@@ -44,8 +42,7 @@ public:
     void Close();  // the player closes the overlay (a rewarded video closed early pays nothing)
     bool bannerVisible() const { return bannerVisible_; }
     bool secondBannerVisible() const { return secondBannerVisible_; }
-    int interstitialsShown() const { return pacing_->shown; }
-    int skippedByPacing() const { return skipped_; }
+    int interstitialsShown() const { return pacing_->shown; }  // over the run
     const std::string& currentMessage() const { return message_; }
 
 private:
@@ -54,7 +51,6 @@ private:
     double remaining_ = 0;
     double elapsed_ = 0;
     std::shared_ptr<HouseAdsPacing> pacing_;
-    int skipped_ = 0;
     int messageIndex_ = 0;
     bool bannerVisible_ = false;
     bool secondBannerVisible_ = false;

@@ -144,16 +144,16 @@ TEST(GameplayManagerAds, PausingPostponesTheNextInterstitialAndResumingDoesNot) 
     scene.world.Advance(50);
     gm.PauseGame();
     EXPECT_TRUE(gm.pausePanel->activeSelf());
-    EXPECT_EQ(scene.Interstitials(), 1);  // the pause menu's own
+    EXPECT_EQ(scene.Interstitials(), 0);  // a pause asks for none of its own
     EXPECT_TRUE(Log::Contains("Restart PlayAd Started"));
     scene.world.Advance(10);
     gm.ResumeGame();
     EXPECT_FALSE(gm.pausePanel->activeSelf());
 
     scene.world.Advance(89.9);  // t = 149.9: the old 100-s slot has passed silently
-    EXPECT_EQ(scene.Interstitials(), 1);
+    EXPECT_EQ(scene.Interstitials(), 0);
     scene.world.Advance(0.2);
-    EXPECT_EQ(scene.Interstitials(), 2);
+    EXPECT_EQ(scene.Interstitials(), 1);
 }
 
 TEST(GameplayManagerAds, WithoutTheAdServiceThePauseAndTheCycleGoOnSilently) {

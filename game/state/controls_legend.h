@@ -1,0 +1,38 @@
+#pragma once
+// The card naming the keys, shown over the first play until the player closes it (its button, or
+// the button's key). Closing it is remembered, so later runs and restarts go without it. Keyboard
+// and mouse only: once a finger has touched the screen the on-screen buttons speak for themselves.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+
+namespace vr::game {
+
+class ControlsLegend : public Component {
+public:
+    // 1 once the player has closed the card; absent 0.
+    static constexpr const char* SeenKey = "ControlsLegendSeen";
+
+    // The card itself, a child: this object stays active to decide when it shows.
+    Ref<GameObject> card;
+
+    static bool Seen();
+    void Start() override;
+    void Update() override;
+    // The close button's action.
+    void Dismiss();
+
+    template <class V>
+    static void Fields(V& v, ControlsLegend& c) {
+        v("card", c.card);
+    }
+    template <class M>
+    static void Methods(M& m) {
+        m("Dismiss", &ControlsLegend::Dismiss);
+    }
+
+private:
+    bool dismissed_ = false;
+};
+
+}  // namespace vr::game
