@@ -24,7 +24,7 @@ constexpr int kTeardownPasses = 8;
 
 World::~World() {
 
-    for (auto& s : systems_) s->OnWorldClearing();
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnWorldClearing();
     // Run the hooks of everything still alive, then free it all. A hook may move a child out of a
     // dying parent, making it a root of its own: go round until no root is left.
     for (int pass = 0; pass < kTeardownPasses; ++pass) {
@@ -117,7 +117,7 @@ void World::DestroyImmediate(GameObject* obj) {
 }
 
 void World::ReleaseComponent(Component* c) {
-    for (auto& s : systems_) s->OnComponentDestroyed(c);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(c);
     scheduler_.CancelAll(c);
     routines_.StopAll(c);
     c->MarkDead();
@@ -296,15 +296,16 @@ void World::Step() {
         t.fixedAccumulator -= fixed;
         // Components added by a fixed step are still reached by it (the bound grows).
         RunHook(hookLists_[0], kFixedUpdateHook, &Component::FixedUpdate, false);
-        for (auto& s : systems_) s->FixedStep(*this, static_cast<float>(fixed));
+        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(*this, static_cast<float>(fixed));
     }
 
     RunHook(hookLists_[1], kUpdateHook, &Component::Update, true);
     scheduler_.RunDue(t.time);
     routines_.Tick(t);
-    for (auto& s : systems_) s->Update(*this, t.deltaTime);
+    // By index, here and in every loop over the systems: one may add another while the loop runs.
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->Update(*this, t.deltaTime);
     RunHook(hookLists_[2], kLateUpdateHook, &Component::LateUpdate, true);
-    for (auto& s : systems_) s->LateUpdate(*this, t.deltaTime);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->LateUpdate(*this, t.deltaTime);
 
     FlushDestroyed();
     inFrame_ = false;

@@ -43,6 +43,8 @@ const AdTally& AdService::runTally() { return session().tally; }
 
 void AdService::Awake() {
     instance = Self<AdService>();
+    // Made now, not at the first request: a request may come from inside a system's update.
+    session();
     if (!backend_) {
         if (DefaultFactory()) backend_ = DefaultFactory()();
         if (!backend_) backend_ = std::make_unique<RecordingAdBackend>();

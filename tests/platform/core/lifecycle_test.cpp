@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/system.h"
 #include "platform/core/world.h"
 #include "recorder.h"
 
@@ -221,6 +222,31 @@ TEST(Lifecycle, TeardownAndClearSceneAlsoTakeRootsThatHooksMadeOnTheWay) {
         EXPECT_FALSE(ref);
         EXPECT_NE(j.Joined().find("item:destroy"), std::string::npos) << j.Joined();
     }
+}
+
+// A system that makes another on first use, from inside the frame's loop over the systems (the
+// ad service's run-wide record was made that way).
+struct CountingSystem : System {
+    int updates = 0;
+    void Update(World&, float) override { ++updates; }
+};
+struct SpawningSystem : System {
+    void Update(World& w, float) override {
+        // Enough new ones to move the list's storage.
+        if (!w.GetSystem<CountingSystem>())
+            for (int i = 0; i < 64; ++i) w.AddSystem<CountingSystem>();
+    }
+};
+
+TEST(Lifecycle, ASystemAddedDuringTheFrameJoinsItWithoutUpsettingTheLoop) {
+    World w;
+    w.AddSystem<SpawningSystem>();
+    w.Step();
+    auto* counting = w.GetSystem<CountingSystem>();
+    ASSERT_TRUE(counting);
+    EXPECT_EQ(counting->updates, 1) << "reached in the frame it was added";
+    w.Step();
+    EXPECT_EQ(counting->updates, 2);
 }
 
 TEST(Lookup, FindsByNamePathTagAndType) {
