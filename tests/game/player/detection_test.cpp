@@ -35,6 +35,18 @@ TEST(ItemDetection, AimingAtAToolOffersItAndLookingAwayWithdrawsTheOfferButKeeps
     EXPECT_EQ(d.ItemPiked.Get(), phones) << "aiming keeps the last item found";
 }
 
+// Straight from one tool to its neighbour, with no miss between: one outline, on the tool aimed at.
+TEST(ItemDetection, MovingTheAimFromToolToToolOutlinesOnlyTheOneAimedAt) {
+    PlayerScene scene;
+    auto* phones = scene.Tool("Headphone")->GetComponent<Outline>();
+    auto* helmet = scene.Tool("Helmet")->GetComponent<Outline>();
+    scene.AimAtTool("Headphone");
+    ASSERT_TRUE(phones->enabled());
+    scene.AimAtTool("Helmet");
+    EXPECT_TRUE(helmet->enabled());
+    EXPECT_FALSE(phones->enabled());
+}
+
 TEST(ItemDetection, AnUntaggedObjectOnTheItemLayerIsAMiss) {
     PlayerScene scene;
     scene.Tool("Helmet")->tag = "Untagged";
