@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "game/customers/customer.h"
 #include "game/menus/main_menu_controller.h"
@@ -19,6 +17,7 @@
 #include "game/tools/iuseable.h"
 #include "game/tools/razor_trimmer.h"
 #include "game/tools/rocket_bag.h"
+#include "platform/core/text_files.h"
 #include "platform/animation/animation_library.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
@@ -356,35 +355,16 @@ void QuestRule(const ContentRuleContext& context, std::vector<std::string>& prob
 
 // ---- loading what the rules look at ------------------------------------------------------------
 
-std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return out;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") out.push_back(entry.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-bool ReadText(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
-
 // Clips first, since controllers name them; each file on its own so a problem names its file.
 void LoadAnimation(const std::string& root, ContentRuleContext& context, std::vector<std::string>& problems) {
     AnimationLibrary library;
     const std::filesystem::path folder = std::filesystem::path(root) / "animation";
     for (const char* kind : {"clips", "controllers"}) {
         const bool clips = std::string(kind) == "clips";
-        for (const auto& path : JsonFiles(folder / kind)) {
-            const std::string file = std::string("animation/") + kind + "/" + path.filename().string();
+        for (const std::string& fileName : JsonFileNames(folder / kind)) {
+            const std::string file = std::string("animation/") + kind + "/" + fileName;
             std::string text;
-            if (!ReadText(path, text)) {
+            if (!ReadTextFile(folder / kind / fileName, text)) {
                 problems.push_back(file + ": cannot be read");
                 continue;
             }
@@ -396,7 +376,7 @@ void LoadAnimation(const std::string& root, ContentRuleContext& context, std::ve
             std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                                 std::back_inserter(fresh));
             if (!added || fresh.empty()) {
-                if (!clips) context.controllers[path.stem().string()] = {file, false, {}, {}, {}};
+                if (!clips) context.controllers[std::filesystem::path(fileName).stem().string()] = {file, false, {}, {}, {}};
                 continue;
             }
             const std::string& name = fresh.front();
@@ -424,7 +404,7 @@ void LoadAnimation(const std::string& root, ContentRuleContext& context, std::ve
 void LoadSounds(const std::string& root, ContentRuleContext& context, std::vector<std::string>& problems) {
     const std::string file = "sounds/sounds.json";
     std::string text, error;
-    if (!ReadText(std::filesystem::path(root) / file, text)) {
+    if (!ReadTextFile(std::filesystem::path(root) / file, text)) {
         problems.push_back(file + ": cannot be read");
         return;
     }

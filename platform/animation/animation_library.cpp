@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/animation/animation_json.h"
+#include "platform/core/text_files.h"
 #include "platform/scene/content_library.h"
 
 namespace vr {
@@ -15,35 +14,16 @@ std::string Stem(const std::string& file) {
     return std::filesystem::path(file).stem().string();
 }
 
-std::vector<std::string> JsonFiles(const std::filesystem::path& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return out;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            out.push_back(entry.path().filename());
-    std::sort(out.begin(), out.end());  // the same order on every machine
-    return out;
-}
-
-bool ReadText(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
-}
 }  // namespace
 
 bool AnimationLibrary::LoadFolder(const std::string& contentRoot) {
     bool ok = true;
     const std::filesystem::path root = std::filesystem::path(contentRoot) / "animation";
     for (const char* kind : {"clips", "controllers"}) {
-        for (const std::string& name : JsonFiles(root / kind)) {
+        for (const std::string& name : JsonFileNames(root / kind)) {
             const std::string file = std::string("animation/") + kind + "/" + name;
             std::string text;
-            if (!ReadText(root / kind / name, text)) {
+            if (!ReadTextFile(root / kind / name, text)) {
                 errors_.push_back(file + ": cannot be read");
                 ok = false;
                 continue;
