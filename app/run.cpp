@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/customers/autoplay_verdicts.h"
 #include "game/player/autoplay_tools.h"
 #include "platform/prefs/prefs_store.h"
@@ -77,7 +77,7 @@ int RunHeadless(const Options& options, std::ostream& out) {
                      options.autoplay.c_str());
         return 2;
     }
-    HeadlessWorld world(worldOptions);
+    GameWorld world(worldOptions);
     if (!LoadStartScene(world, options.scene)) return 1;
     game::AutoplayVerdicts* autoplay =
         options.autoplay == "verdicts" ? world.AddSystem<game::AutoplayVerdicts>() : nullptr;

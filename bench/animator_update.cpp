@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
 #include "platform/core/component.h"
@@ -96,7 +96,7 @@ GameObject* BuildRig(World& world, int index) {
 
 void Rigs(benchmark::State& state) {
     Log::SetPrintLevel(LogLevel::Error);
-    HeadlessWorld world;
+    GameWorld world;
     AnimationLibrary& library = (world.GetSystem<AnimationSystem>() ? *world.GetSystem<AnimationSystem>()
                                                                     : *world.AddSystem<AnimationSystem>(""))
                                     .library();

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -118,7 +118,7 @@ void BuildScene(World& world, int count) {
 
 void Frame(benchmark::State& state) {
     Log::SetPrintLevel(LogLevel::Error);
-    HeadlessWorld world;
+    GameWorld world;
     const uint64_t atSetup = g_allocations.load();
     BuildScene(world, static_cast<int>(state.range(0)));
     state.counters["allocs_to_build"] = static_cast<double>(g_allocations.load() - atSetup);

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/customers/autoplay_verdicts.h"
 #include "game/customers/customer.h"
 #include "game/customers/customer_manager.h"
@@ -45,7 +45,7 @@ std::string StandIn(const std::string& name) {
         {"type": "Animator", "controller": "BenchCustomer"}, {"type": "Customer"}]}})";
 }
 
-void LoadGameplay(HeadlessWorld& world) {
+void LoadGameplay(GameWorld& world) {
     RegisterUiComponents();
     RegisterAudioComponents();
     RegisterAnimationComponents();
@@ -70,7 +70,7 @@ int WalkingCustomers(World& world) {
 
 // One frame while two customers walk: the first toward the guard, the second to the waiting point.
 void GameplayFrame(benchmark::State& state) {
-    HeadlessWorld world;
+    GameWorld world;
     LoadGameplay(world);
     world.Advance(1.0);  // past the load and the first spawn
     // Bring the first to the guard (which spawns the second), approve it and let the second walk up.
@@ -101,7 +101,7 @@ BENCHMARK(GameplayFrame)->Unit(benchmark::kMicrosecond);
 
 // The guard's rig and table on, the first customer standing ready, then a scan and a rocket flight
 // started: the first customer flies while the scanner rides the second one's sweep carrier.
-bool StartScanAndFlight(HeadlessWorld& world, bool tools) {
+bool StartScanAndFlight(GameWorld& world, bool tools) {
     world.Step();  // the cutscene is created on the first frame
     GameplayManager* gm = GameplayManager::instance.Get();
     if (!gm) return false;
@@ -140,7 +140,7 @@ bool StartScanAndFlight(HeadlessWorld& world, bool tools) {
 // (arg 1), or the same scene with the guard aiming and nothing in use (arg 0).
 void GameplayFrameRocketAndScan(benchmark::State& state) {
     const bool tools = state.range(0) != 0;
-    HeadlessWorld world;
+    GameWorld world;
     LoadGameplay(world);
     if (!StartScanAndFlight(world, tools)) {
         state.SkipWithError("the gameplay scene has no scanner, rocket bag or customer");
@@ -165,7 +165,7 @@ BENCHMARK(GameplayFrameRocketAndScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 // Thirty minutes of game time with the autoplay deciding every customer, timed on the wall clock.
 void SimulatedMinutesPerSecond(benchmark::State& state) {
     for (auto _ : state) {
-        HeadlessWorld world;
+        GameWorld world;
         LoadGameplay(world);
         auto* autoplay = world.AddSystem<AutoplayVerdicts>();
         const auto start = std::chrono::steady_clock::now();

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -96,7 +96,7 @@ std::vector<Rigidbody*> BuildStreet(World& world, int* triggerEvents) {
 
 void Step(benchmark::State& state) {
     Log::SetPrintLevel(LogLevel::Error);
-    HeadlessWorld world;
+    GameWorld world;
     // One logic frame per fixed step, so each frame below is exactly one physics step.
     world.time.frameStep = world.time.fixedDeltaTime;
     int triggerEvents = 0;
@@ -157,7 +157,7 @@ void BuildBarFront(World& world) {
 
 void Ray(benchmark::State& state) {
     Log::SetPrintLevel(LogLevel::Error);
-    HeadlessWorld world;
+    GameWorld world;
     BuildBarFront(world);
     world.Advance(0.1);
     PhysicsSystem* physics = world.GetSystem<PhysicsSystem>();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_manager.h"
 
@@ -31,7 +31,7 @@ long StatusKib(const std::string& key) {
 }
 
 void Load(benchmark::State& state, const std::string& scene) {
-    HeadlessWorld world;
+    GameWorld world;
     SceneManager* scenes = SceneManager::Of(world);
     double totalMs = 0;
     size_t objects = 0;
@@ -55,7 +55,7 @@ void Load(benchmark::State& state, const std::string& scene) {
 void MeasureGameplayMemory() {
     const long baseline = StatusKib("VmRSS");
     {
-        HeadlessWorld world;
+        GameWorld world;
         LoadResult result = SceneManager::Of(world)->LoadSceneNow("Gameplay");
         world.Step();
         benchmark::AddCustomContext("gameplay_load_ok", result.ok() ? "true" : result.message());
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> order;
     {
-        HeadlessWorld world;
+        GameWorld world;
         SceneManager* scenes = SceneManager::Of(world);
         for (int i = 0; i < scenes->SceneCount(); ++i) order.push_back(scenes->NameOf(i));
     }

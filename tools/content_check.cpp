@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/content_rules.h"
 #include "platform/core/log.h"
 #include "platform/scene/content_library.h"
@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : vr::ContentRoot();
     vr::Log::SetPrintLevel(vr::LogLevel::Off);  // a component may log while it is built; we report ourselves
-    vr::HeadlessWorld world;                    // registers every component type first
+    vr::GameWorld world;                    // registers every component type first
     vr::game::RegisterContentRules();
     vr::ContentLibrary library(root);
 

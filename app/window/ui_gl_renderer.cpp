@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/ui_runs.h"
+#include "app/window/ui_runs.h"
 #include "app/window/ui_shapes.h"
 
 namespace vr::app {

@@ -9,7 +9,7 @@
 
 #include <imgui.h>
 
-#include "app/ui_runs.h"
+#include "app/window/ui_runs.h"
 
 namespace vr::app {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/frame_clock.h"
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "app/input_script.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/dev_overlay.h"
@@ -33,8 +33,8 @@
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input.h"
 #include "platform/prefs/prefs_system.h"
-#include "platform/render/png_writer.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl/png_writer.h"
+#include "platform/render/gl/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/house_ads.h"
 #include "platform/ui/ui_system.h"
@@ -322,7 +322,7 @@ int RunWindowed(const Options& options, std::ostream& out) {
     wo.seed = options.seed;
     wo.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string()
                                          : options.dataDir;
-    auto world = std::make_unique<HeadlessWorld>(wo);
+    auto world = std::make_unique<GameWorld>(wo);
     auto mixer = std::make_unique<MixerAudioBackend>();
     Log::Info("Audio driver: {0}", mixer->open() ? mixer->driver() : std::string("none"));
     AudioSystem::Of(*world).SetBackend(std::move(mixer));

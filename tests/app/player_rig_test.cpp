@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_binding.h"
@@ -34,7 +34,7 @@ protected:
         for (double t = 0; t < limit && !player->activeSelf(); t += world.time.frameStep) world.Step();
         return player->activeSelf();
     }
-    HeadlessWorld world;
+    GameWorld world;
     GameObject* player = nullptr;
     InputState* input = nullptr;
 };

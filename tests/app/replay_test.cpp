@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -62,7 +62,7 @@ struct Playthrough {
 Playthrough PlayGameplay(uint64_t seed) {
     Log::Clear();
     Playthrough run;
-    HeadlessWorld world(WorldOptions{.seed = seed, .dataDir = ""});
+    GameWorld world(WorldOptions{.seed = seed, .dataDir = ""});
     LoadResult load = SceneManager::Of(world)->LoadSceneNow("Gameplay");
     run.loaded = load.ok();
     run.loadErrors = load.message();

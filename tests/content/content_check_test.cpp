@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/content_rules.h"
 #include "platform/core/log.h"
 #include "platform/scene/content_library.h"
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 std::vector<std::string> Check(const std::string& root) {
-    HeadlessWorld world;
+    GameWorld world;
     game::RegisterContentRules();
     ContentLibrary library(root);
     return game::CheckContent(world, library);

@@ -10,7 +10,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/customers/customer.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
@@ -95,7 +95,7 @@ protected:
         return out;
     }
 
-    HeadlessWorld world;
+    GameWorld world;
 };
 
 TEST_F(CustomerContent, EveryTemplateIsACustomerOnTheSharedRig) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/register_animation.h"
 #include "platform/core/game_object.h"
@@ -70,7 +70,7 @@ protected:
         return physics->Raycast(from, glm::normalize(dir), hit, max, mask);
     }
 
-    HeadlessWorld world;
+    GameWorld world;
     PhysicsSystem* physics = nullptr;
 };
 
@@ -258,7 +258,7 @@ TEST_F(GameplayWorld, LightsStayWithinWhatTheRendererDraws) {
 
 class ToolTemplate : public ::testing::TestWithParam<std::string> {
 protected:
-    HeadlessWorld world;
+    GameWorld world;
 };
 
 TEST_P(ToolTemplate, IsAPickableItemWithAGripAndAHiddenOutline) {
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(AllTools, ToolTemplate, ::testing::ValuesIn(kTools),
 
 class HandsTemplate : public ::testing::TestWithParam<std::string> {
 protected:
-    HeadlessWorld world;
+    GameWorld world;
 };
 
 TEST_P(HandsTemplate, HasTwoArmsInFrontOfTheCameraAndAnAnchorInTheRightHand) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/customers/customer.h"
 #include "game/customers/customer_manager.h"
 #include "game/customers/goto_position.h"
@@ -49,7 +49,7 @@ inline const char* kCustomerTemplates[] = {"Customer_0", "Customer_1", "Customer
 class CustomerScene {
 public:
     explicit CustomerScene(uint64_t seed = 1, const WorldOptions& options = {},
-                           std::function<void(HeadlessWorld&)> beforeLoad = {})
+                           std::function<void(GameWorld&)> beforeLoad = {})
         : world(options) {
         RegisterUiComponents();
         RegisterAudioComponents();
@@ -100,7 +100,7 @@ public:
         return AdService::instance ? AdService::instance->Count(AdKind::Interstitial) : 0;
     }
 
-    HeadlessWorld world;
+    GameWorld world;
     CustomerManager* manager = nullptr;
     RecordingAdBackend* ads = nullptr;
 };

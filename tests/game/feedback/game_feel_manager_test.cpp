@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "platform/scene/scene_manager.h"
 
 namespace vr::game {
@@ -45,7 +45,7 @@ protected:
         return largest;
     }
 
-    HeadlessWorld world;
+    GameWorld world;
     GameFeelManager* feel = nullptr;
     Transform* eyes = nullptr;
     Transform* rig = nullptr;

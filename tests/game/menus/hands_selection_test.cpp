@@ -62,7 +62,7 @@ protected:
     }
     int Interstitials() const { return AdService::instance->Count(AdKind::Interstitial); }
 
-    HeadlessWorld world;
+    GameWorld world;
     SceneManager* scenes = nullptr;
     PlayerSelection* screen = nullptr;
 };

@@ -88,7 +88,7 @@ TEST(AdPlacements, TheMainPanelAsksForTheBannersWhenTheMenuOpensWithTheNetwork) 
 }
 
 TEST(AdPlacements, WithoutAnAdServiceTheyRequestNothingAndDoNotFail) {
-    HeadlessWorld world;
+    GameWorld world;
     Network::SetOverride(true);
     AdService::instance.Reset();
     GameObject* banner = world.CreateObject("Banner");

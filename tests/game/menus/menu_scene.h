@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/menus/ad_placements.h"
 #include "game/menus/club_selection.h"
 #include "game/menus/main_menu_controller.h"
@@ -93,7 +93,7 @@ public:
         return open;
     }
 
-    HeadlessWorld world;
+    GameWorld world;
     SceneManager* scenes = nullptr;
     MainMenuController* menu = nullptr;
 };

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/menus/skin_manager.h"
 #include "game/menus/skin_print.h"
@@ -57,7 +57,7 @@ protected:
     // (as an earlier run would have) without flushing them.
     void Launch(const std::function<void()>& seed = {}) {
         world.reset();
-        world = std::make_unique<HeadlessWorld>(WorldOptions{1, dir.path().string()});
+        world = std::make_unique<GameWorld>(WorldOptions{1, dir.path().string()});
         Log::Clear();
         if (seed) seed();
         Load("MainMenu");
@@ -103,7 +103,7 @@ protected:
     }
 
     vr::testing::TempDir dir;
-    std::unique_ptr<HeadlessWorld> world;
+    std::unique_ptr<GameWorld> world;
 };
 
 TEST_F(SkinShopTest, TheCatalogueIsLaidOutForAShopThatStartsClosed) {
@@ -390,7 +390,7 @@ TEST(SkinPrintTest, OnlyAnOwnedSelectedSkinIsWorn) {
 TEST(SkinCatalogueTest, TheShopAndTheGameplayPatchListTheSameSkinsInTheSameOrder) {
     std::vector<std::string> shopOrder, patchOrder;
     {
-        HeadlessWorld world;
+        GameWorld world;
         RegisterUiComponents();
         RegisterAudioComponents();
         RegisterAnimationComponents();
@@ -415,7 +415,7 @@ TEST(SkinCatalogueTest, TheShopAndTheGameplayPatchListTheSameSkinsInTheSameOrder
 
 // A second shop in one scene gives way to the first, which keeps running the screen.
 TEST(SkinManagerTest, ASecondShopRemovesItsOwnObject) {
-    HeadlessWorld world;
+    GameWorld world;
     GameObject* first = world.CreateObject("Shop");
     SkinManager* kept = first->AddComponent<SkinManager>();
     world.Step();

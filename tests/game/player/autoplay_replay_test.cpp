@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/player/autoplay_tools.h"
 #include "game/state/static_player_prefs.h"
 #include "platform/core/game_object.h"
@@ -64,7 +64,7 @@ struct Playthrough {
 
 Playthrough Play(uint64_t seed) {
     Playthrough run;
-    HeadlessWorld world(WorldOptions{.seed = seed, .dataDir = ""});
+    GameWorld world(WorldOptions{.seed = seed, .dataDir = ""});
     LoadResult load = SceneManager::Of(world)->LoadSceneNow("Gameplay");
     EXPECT_TRUE(load.ok()) << load.message();
     if (!load.ok()) return run;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/quests/ac_quest_manager.h"
 #include "game/state/static_player_prefs.h"
 #include "platform/audio/audio_system.h"
@@ -74,7 +74,7 @@ public:
         return quests->notificationPanel && quests->notificationPanel->activeSelf();
     }
 
-    HeadlessWorld world;
+    GameWorld world;
     AC_QuestManager* quests = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 #include "game/state/gameplay_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
@@ -44,7 +44,7 @@ public:
     int Interstitials() const { return AdService::instance ? AdService::instance->Count(AdKind::Interstitial) : 0; }
     HeadlessAudioBackend* sounds() { return AudioSystem::Of(world).recorder(); }
 
-    HeadlessWorld world;
+    GameWorld world;
     GameplayManager* gameplay = nullptr;
     RecordingAdBackend* ads = nullptr;
 };

@@ -32,7 +32,7 @@ protected:
     }
     std::string Active() const { return scenes->ActiveSceneName(); }
 
-    HeadlessWorld world;
+    GameWorld world;
     SceneManager* scenes = nullptr;
 };
 

@@ -7,9 +7,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/offscreen_context.h"
+#include "platform/render/gl/offscreen_context.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/renderer.h"
+#include "platform/render/gl/renderer.h"
 
 using namespace vr;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/render/render_scene.h"
-#include "platform/render/sky.h"
+#include "platform/render/gl/sky.h"
 #include "platform/render/world_geometry.h"
 
 namespace vr {

@@ -1,4 +1,4 @@
-#include "platform/render/sky.h"
+#include "platform/render/gl/sky.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,7 +10,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/render_scene.h"
-#include "platform/render/shaders.h"
+#include "platform/render/gl/shaders.h"
 
 namespace vr {
 

@@ -1,4 +1,4 @@
-#include "platform/render/shaders.h"
+#include "platform/render/gl/shaders.h"
 
 namespace vr::shaders {
 

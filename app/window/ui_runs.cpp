@@ -1,4 +1,4 @@
-#include "app/ui_runs.h"
+#include "app/window/ui_runs.h"
 
 #include <algorithm>
 #include <cmath>

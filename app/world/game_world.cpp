@@ -1,4 +1,4 @@
-#include "app/headless/headless_world.h"
+#include "app/world/game_world.h"
 
 #include "game/register_game.h"
 #include "platform/animation/animation_system.h"
@@ -48,8 +48,8 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<SceneManager>()) world.AddSystem<SceneManager>(&world);
 }
 
-HeadlessWorld::HeadlessWorld(const WorldOptions& options) { SetUpWorld(*this, options); }
+GameWorld::GameWorld(const WorldOptions& options) { SetUpWorld(*this, options); }
 
-HeadlessWorld::~HeadlessWorld() = default;
+GameWorld::~GameWorld() = default;
 
 }  // namespace vr

@@ -1,4 +1,4 @@
-#include "platform/render/renderer.h"
+#include "platform/render/gl/renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -9,8 +9,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/render/png_writer.h"
-#include "platform/render/shaders.h"
+#include "platform/render/gl/png_writer.h"
+#include "platform/render/gl/shaders.h"
 
 namespace vr {
 

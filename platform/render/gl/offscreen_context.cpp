@@ -1,4 +1,4 @@
-#include "platform/render/offscreen_context.h"
+#include "platform/render/gl/offscreen_context.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -1,6 +1,7 @@
 #pragma once
-// A whole game world on headless backends: every facility added, every component type registered.
-// Used by the executable's --headless mode, the tests and the benchmarks.
+// The game world: every facility added, every component type registered. Headless backends until
+// the window swaps in its audio device and draws it.
+// Used by both run modes, the tests and the benchmarks.
 #include <cstdint>
 #include <string>
 
@@ -16,10 +17,10 @@ struct WorldOptions {
 // Adds the facilities to a world and registers every component type (idempotent).
 void SetUpWorld(World& world, const WorldOptions& options);
 
-class HeadlessWorld : public World {
+class GameWorld : public World {
 public:
-    explicit HeadlessWorld(const WorldOptions& options = {});
-    ~HeadlessWorld();
+    explicit GameWorld(const WorldOptions& options = {});
+    ~GameWorld();
 };
 
 }  // namespace vr
