@@ -1,5 +1,6 @@
 // velvetrope: the game's executable.
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "app/log_file.h"
@@ -7,6 +8,8 @@
 #include "app/run.h"
 #include "app/window/window_run.h"
 #include "platform/core/log.h"
+#include "platform/prefs/data_dir_lock.h"
+#include "platform/prefs/prefs_store.h"
 
 int main(int argc, char** argv) {
     using namespace vr::app;
@@ -27,6 +30,20 @@ int main(int argc, char** argv) {
     vr::Log::SetPrintLevel(options.logLevel);
     // Before the window or the world exist, so the file holds the whole run.
     StartLogFile(DefaultLogFilePath());
+
+    // One game per data folder for the whole run; a second copy would save over the first's progress.
+    vr::DataDirLock dataLock;
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? vr::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::create_directories(dataDir, ec);
+    if (!dataDir.empty() && std::filesystem::is_directory(dataDir, ec)) {
+        std::string error;
+        if (!dataLock.Acquire(dataDir, error)) {
+            std::cerr << "velvetrope: " << error << "\n";
+            return 1;
+        }
+    }
 
     try {
         if (!options.headless) return RunWindowed(options, std::cout);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <type_traits>
@@ -108,6 +109,8 @@ const std::vector<OptionDef>& Table() {
               &Options::benchFrames),
         Flag("--bench-phases", "with --bench-frames: finish each phase before the next and print where time goes",
              &Options::benchPhases),
+        Seconds("--bench-at", "S", "with --bench-frames: reach game time S untimed, then time the frames",
+                &Options::benchAt),
     };
     return table;
 }
@@ -132,6 +135,11 @@ std::string Fail(std::string_view what) {
 
 std::string Quoted(std::string_view s) {
     return Cat("'", s, "'");
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace
@@ -182,6 +190,16 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
         result.error = Fail("option '--at' needs '--screenshot FILE'");
     else if (o.benchPhases && o.benchFrames == 0)
         result.error = Fail("option '--bench-phases' needs '--bench-frames N'");
+    else if (!o.autoplay.empty() && !o.headless)
+        result.error = Fail("option '--autoplay' needs '--headless' (a window is played by you or by --script)");
+    else if (o.headless && !o.script.empty())
+        result.error = Fail("option '--script' plays input into a window; it does nothing with '--headless'");
+    else if (o.headless && !o.screenshot.empty())
+        result.error = Fail("option '--screenshot' needs a window; it does nothing with '--headless'");
+    else if (!o.script.empty() && IsDirectory(o.script))
+        result.error = Fail(Cat("option '--script' expects a file, got the folder ", Quoted(o.script)));
+    else if (o.benchAt && o.benchFrames == 0)
+        result.error = Fail("option '--bench-at' needs '--bench-frames N'");
     return result;
 }
 

@@ -31,6 +31,7 @@ struct Options {
     std::string script;         // timed input commands to play
     int benchFrames = 0;        // > 0: draw this many frames flat out, print timings, quit
     bool benchPhases = false;   // with benchFrames: serialise logic, world, UI and present to time each
+    std::optional<double> benchAt;  // with benchFrames: reach this game time untimed, then time the frames
 };
 
 struct ParseResult {

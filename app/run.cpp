@@ -41,9 +41,9 @@ bool LoadStartScene(World& world, int buildIndex) {
 }
 
 void FlushPreferences(World& world) {
-    // What the game wrote since its last explicit flush survives a quit.
-    if (auto* prefs = world.GetSystem<PrefsSystem>(); prefs && !prefs->Flush())
-        Log::Error("Could not save the preferences to {0}", prefs->store().path().string());
+    // What the game wrote since its last explicit flush survives a quit. A failure is reported by
+    // the store itself (once), and a store that could not read its file keeps away from it.
+    if (auto* prefs = world.GetSystem<PrefsSystem>()) prefs->Flush();
 }
 
 // True once the run should end: the asked-for game time is reached or a quit was requested.

@@ -14,6 +14,7 @@
 #include "game/quests/quest_data.h"
 #include "game/shared/features.h"
 #include "game/state/gameplay_manager.h"
+#include "game/street/traffic_sound_on_trigger.h"
 #include "game/tools/iuseable.h"
 #include "game/tools/razor_trimmer.h"
 #include "game/tools/rocket_bag.h"
@@ -168,6 +169,33 @@ void CustomerRule(const ContentRuleContext& context, std::vector<std::string>& p
     });
 }
 
+// A manager whose queue can never fill leaves the door idle with nothing said.
+void CustomerQueueRule(const ContentRuleContext& context, std::vector<std::string>& problems) {
+    std::set<std::string> customerTemplates;
+    context.ForEachObject([&](const ContentObject& o) {
+        if (!o.templateName.empty() && o.FirstComponent("Customer")) customerTemplates.insert(o.templateName);
+    });
+    context.ForEachObject([&](const ContentObject& o) {
+        for (const Json* manager : o.Components("CustomerManager")) {
+            if (RefPath(*manager, "playerPosition").empty())
+                problems.push_back(o.Where("CustomerManager", "playerPosition") +
+                                   ": not set: customers have nowhere to stand");
+            auto prefabs = manager->find("customerPrefabs");
+            if (prefabs == manager->end() || !prefabs->is_array() || prefabs->empty()) {
+                problems.push_back(o.Where("CustomerManager", "customerPrefabs") +
+                                   ": no customer templates: nobody will come to the door");
+                continue;
+            }
+            for (size_t i = 0; i < prefabs->size(); ++i) {
+                const Json& name = (*prefabs)[i];
+                if (name.is_string() && customerTemplates.count(name.get<std::string>())) continue;
+                problems.push_back(o.Where("CustomerManager", "customerPrefabs[" + std::to_string(i) + "]") +
+                                   ": " + name.dump() + " is not a template with a Customer component");
+            }
+        }
+    });
+}
+
 // ---- sounds ------------------------------------------------------------------------------------
 
 // A component field naming sounds: its authored value, or the component's own default.
@@ -226,6 +254,7 @@ const std::vector<SoundFields>& SoundFieldTable() {
            [](const Component& c) {
                return Names(dynamic_cast<const MainMenuController&>(c).clickSound());
            }}}},
+        {Is<TrafficSoundOnTrigger>(), {Field("trafficSounds", &TrafficSoundOnTrigger::trafficSounds)}},
         {Is<AC_QuestManager>(),
          {Field("playfullCompletionSound", &AC_QuestManager::playfullCompletionSound),
           Field("crowdAplauseSound", &AC_QuestManager::crowdAplauseSound),
@@ -465,6 +494,7 @@ void RegisterContentRules() {
     ContentRules& rules = ContentRules::Get();
     rules.Add("clip events", ClipEventRule);
     rules.Add("customers", CustomerRule);
+    rules.Add("customer queue", CustomerQueueRule);
     rules.Add("quests", QuestRule);
     rules.Add("sounds", SoundRule);
     rules.Add("tools", ToolRule);

@@ -149,10 +149,23 @@ void Customer::MoveTowardsPoint(Vec3 /*rotationAngle*/, Vec3 position) {
 
 void Customer::MoveTowardsRejectedPoint() {
     if (!rejectedpoint) return;
-    tween::Move(transform(), rejectedpoint->transform().position(), kVerdictWalk)
-        .OnStart(Guarded(Self<Customer>(), [](Customer& c) {
-            tween::Rotate(c.transform(), Vec3{0, 90, 0}, 0.05f);
-        }));
+    const Vec3 end = rejectedpoint->transform().position();
+    auto turn = Guarded(Self<Customer>(), [](Customer& c) { tween::Rotate(c.transform(), Vec3{0, 90, 0}, 0.05f); });
+    CustomerManager* manager = CustomerManager::instance.Get();
+    GameObject* clear = manager ? manager->rejectedClearPoint.Get() : nullptr;
+    if (!clear) {
+        tween::Move(transform(), end, kVerdictWalk).OnStart(turn);
+        return;
+    }
+    // Straight from the table first: the way off cuts past its end, and the body swings wider
+    // than its collider. The pace matches the start of the long walk that follows.
+    const Vec3 via = clear->transform().position();
+    const float pace = 2 * glm::length(end - via) / kVerdictWalk;
+    const float firstLeg = pace > 0 ? glm::length(via - transform()->position()) / pace : 0;
+    tween::Move(transform(), via, firstLeg)
+        .SetEase(Ease::Linear)
+        .OnStart(turn)
+        .OnComplete(Guarded(Self<Customer>(), [end](Customer& c) { tween::Move(c.transform(), end, kVerdictWalk); }));
 }
 
 void Customer::ResetUsingItemBool() {
@@ -162,7 +175,10 @@ void Customer::ResetUsingItemBool() {
 // ---- verdicts ----------------------------------------------------------------------------------
 
 void Customer::ApprovedWalk() {
-    StaticPlayerPrefs::SetCustomersApproved(StaticPlayerPrefs::CustomersApproved() + 1);
+    // The approval and its coins reach the disk in one flush: a crash keeps both or neither.
+    using Saved = StaticPlayerPrefs;
+    Saved::SetCustomersApproved(Saved::SaturatedSum(Saved::CustomersApproved(), 1));
+    StaticPlayerPrefs::AddPlayerCurrency(kApprovalCoins);
     StaticPlayerPrefs::SaveData();
     if (!animator_) Start();
     if (animator_) animator_->applyRootMotion = false;
@@ -186,12 +202,11 @@ void Customer::ApprovedWalk() {
         gameplay->startCoinAttractAnimation();
         if (AudioSource* extra = QuestChannels::Extra()) extra->PlayOneShot(gameplay->coineReciveSound);
     }
-    // After the flush above: the coins become durable only at a later one.
-    StaticPlayerPrefs::SetPlayerCurrency(StaticPlayerPrefs::PlayerCurrency() + kApprovalCoins);
 }
 
 void Customer::RejectedWalk() {
-    StaticPlayerPrefs::SetCustomersRejected(StaticPlayerPrefs::CustomersRejected() + 1);
+    using Saved = StaticPlayerPrefs;
+    Saved::SetCustomersRejected(Saved::SaturatedSum(Saved::CustomersRejected(), 1));
     StaticPlayerPrefs::SaveData();
     if (!animator_) Start();
     if (animator_) animator_->applyRootMotion = false;

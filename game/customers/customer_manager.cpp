@@ -16,10 +16,27 @@ void CustomerManager::Awake() {
 }
 
 void CustomerManager::Start() {
+    ReportQueueProblems();
     lastIndex = -1;
     firstCustomer = nullptr;
     secondCustomer = nullptr;
     SpawnCustomer();
+}
+
+// Content that leaves the queue empty would otherwise only show as a door nobody comes to.
+void CustomerManager::ReportQueueProblems() {
+    const std::string where = "object \"" + gameObject()->Path() + "\", component CustomerManager";
+    if (!playerPosition)
+        Log::Error("{0}, field \"playerPosition\": not set: customers have nowhere to stand", where);
+    if (customerPrefabs.empty())
+        Log::Error("{0}, field \"customerPrefabs\": no customer templates: nobody will come to the door", where);
+    SceneManager* scenes = SceneManager::Of(world());
+    if (!scenes) return;
+    for (size_t i = 0; i < customerPrefabs.size(); ++i) {
+        std::string error;
+        if (!scenes->library().Template(customerPrefabs[i], error))
+            Log::Error("{0}, field \"customerPrefabs[{1}]\": {2}", where, i, error);
+    }
 }
 
 Customer* CustomerManager::Create(int index) {

@@ -19,6 +19,8 @@ public:
     static inline Ref<CustomerManager> instance;
 
     Ref<GameObject> rejectedpoint;
+    // Optional: where a rejected customer first steps to, clear of the tools table.
+    Ref<GameObject> rejectedClearPoint;
     Ref<GameObject> approvedpoint;
     Ref<GameObject> waitingArea;
     Ref<GameObject> instaniatePosition;
@@ -50,6 +52,7 @@ public:
     template <class V>
     static void Fields(V& v, CustomerManager& c) {
         v("rejectedpoint", c.rejectedpoint);
+        v("rejectedClearPoint", c.rejectedClearPoint);
         v("approvedpoint", c.approvedpoint);
         v("waitingArea", c.waitingArea);
         v("instaniatePosition", c.instaniatePosition);
@@ -72,6 +75,7 @@ private:
     void SetOld2ndTo1stCustomer();
     void SetRocketUsedBoolFalse();
     Customer* Create(int index);
+    void ReportQueueProblems();
 
     int lastIndex = -1;
     Ref<Customer> firstTo2nd;

@@ -102,7 +102,7 @@ void AC_QuestManager::CompleteQuestPackage() {
     Log::Info("\U0001F3C6 Completed Quest Package {0}", currentPackageIndex + 1);
     const int old = StaticPlayerPrefs::CurrentTask();
     const int count = static_cast<int>(questPackages.size());
-    StaticPlayerPrefs::SetCurrentTask(old + 1);
+    StaticPlayerPrefs::SetCurrentTask(StaticPlayerPrefs::SaturatedSum(old, 1));
     // In order while the chain lasts; after its last package, any package again (even the same).
     currentPackageIndex = old < count - 1 ? Wrap(old + 1, count) : RandomPackage();
     currentQuestIndex = 0;

@@ -1,5 +1,8 @@
 #include "game/state/static_player_prefs.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/state/gameplay_manager.h"
 #include "platform/prefs/player_prefs.h"
 
@@ -16,6 +19,15 @@ void StaticPlayerPrefs::SetPlayerCurrency(int value) {
     GameplayManager& gameplay = *GameplayManager::instance;
     if (gameplay.coineText) gameplay.coineText->SetText(std::to_string(value));
     if (value >= 2) gameplay.TurnOnArrow();
+}
+
+void StaticPlayerPrefs::AddPlayerCurrency(int amount) {
+    SetPlayerCurrency(std::max(0, SaturatedSum(PlayerCurrency(), amount)));
+}
+
+int StaticPlayerPrefs::SaturatedSum(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 int StaticPlayerPrefs::CurrentTask() {

@@ -13,6 +13,8 @@ public:
     // hides the first hint arrow.
     static int PlayerCurrency();
     static void SetPlayerCurrency(int value);
+    // Adds (or, negative, takes) coins: the balance stops at the largest int and never goes below 0.
+    static void AddPlayerCurrency(int amount);
 
     // Task packages completed so far. Writing it also refreshes the gameplay task number.
     static int CurrentTask();
@@ -33,6 +35,9 @@ public:
     static void SetCustomersApproved(int value);
     static int CustomersRejected();
     static void SetCustomersRejected(int value);
+
+    // a + b, held at the int range instead of overflowing: counters stop at the largest int.
+    static int SaturatedSum(int a, int b);
 
     // Writes everything pending to disk now.
     static void SaveData();

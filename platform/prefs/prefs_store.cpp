@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -25,6 +25,10 @@ namespace {
 
 constexpr const char* kFormat = "velvet-rope-prefs";
 constexpr int kVersion = 1;
+
+constexpr const char* kUnreadNotice = "Saved progress could not be read: this session will not be saved";
+constexpr const char* kDamagedNotice = "Saved progress was damaged: a copy was kept, starting afresh";
+constexpr const char* kSaveNotice = "Progress could not be saved";
 
 // JSON text must be UTF-8; keys that are not are written as hex under "rawKeys" instead.
 bool IsValidUtf8(const std::string& s) {
@@ -158,6 +162,51 @@ fs::path MoveAside(const fs::path& file) {
     return {};
 }
 
+enum class ReadStatus { Read, Absent, Unreadable, TooLarge };
+
+// Reads a regular file of at most `limit` bytes. Opened without blocking so a FIFO or a device
+// put in the file's place is refused at once instead of hanging or filling memory.
+ReadStatus ReadPrefsFile(const fs::path& file, std::uintmax_t limit, std::string& text, std::string& why) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Absent;
+        why = ErrnoText();
+        return ReadStatus::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+        why = "larger than " + std::to_string(limit >> 20) + " MiB";
+        ::close(fd);
+        return ReadStatus::TooLarge;
+    }
+    text.clear();
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = ErrnoText();
+            ::close(fd);
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        // The file grew while being read.
+        if (text.size() > limit) {
+            why = "larger than " + std::to_string(limit >> 20) + " MiB";
+            ::close(fd);
+            return ReadStatus::TooLarge;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Read;
+}
+
 void RemoveStaleTemps(const fs::path& file) {
     std::error_code ec;
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
@@ -198,6 +247,21 @@ bool PrefsStore::Parse(const std::string& text, std::map<std::string, int32_t>& 
         doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
         error = std::string("not valid JSON (") + e.what() + ")";
+        return false;
+    } catch (const Json::exception& e) {
+        // out_of_range for a number no double holds (9e999): no position comes with it, so the
+        // quoted token is looked up for its line.
+        const std::string what = e.what();
+        const size_t open = what.find('\'');
+        const size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+        std::string where;
+        if (close != std::string::npos && close > open + 1) {
+            const size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos)
+                where = " at line " +
+                        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        }
+        error = "not valid JSON" + where + " (" + what + ")";
         return false;
     }
     if (!doc.is_object()) {
@@ -254,36 +318,66 @@ bool PrefsStore::Load(const fs::path& file) {
     path_ = file;
     values_.clear();
     dirty_ = false;
+    blocked_ = false;
+    saveFailing_ = false;
+    notice_.clear();
     RemoveStaleTemps(file);
 
-    std::error_code ec;
-    if (!fs::exists(file, ec) && !ec) return true;  // first run
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("Preferences: cannot read {0}; starting from defaults", file.string());
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Log::Warning("Preferences: cannot read {0}; starting from defaults", file.string());
-        return false;
+    std::string text, why;
+    switch (ReadPrefsFile(file, kMaxFileSize, text, why)) {
+        case ReadStatus::Absent:
+            WarnIfFolderReadOnly(file);
+            return true;  // first run
+        case ReadStatus::Unreadable:
+            // Whatever the file holds, it was not read: writing over it could destroy progress.
+            blocked_ = true;
+            notice_ = kUnreadNotice;
+            Log::Warning("Preferences: cannot read {0} ({1}); starting from defaults and not saving this session",
+                         file.string(), why);
+            return false;
+        case ReadStatus::TooLarge:
+            break;  // set aside below like any other damage
+        case ReadStatus::Read:
+            break;
     }
 
-    std::map<std::string, int32_t> parsed;
-    std::string error;
-    if (Parse(text.str(), parsed, error)) {
-        values_ = std::move(parsed);
-        return true;
+    std::string error = why;
+    if (error.empty()) {
+        std::map<std::string, int32_t> parsed;
+        if (Parse(text, parsed, error)) {
+            values_ = std::move(parsed);
+            WarnIfFolderReadOnly(file);
+            return true;
+        }
     }
     fs::path aside = MoveAside(file);
-    if (aside.empty())
-        Log::Warning("Preferences: {0} is damaged ({1}) and could not be moved aside; starting from defaults",
-                     file.string(), error);
-    else
-        Log::Warning("Preferences: {0} is damaged ({1}); kept as {2}, starting from defaults", file.string(),
-                     error, aside.string());
+    if (aside.empty()) {
+        blocked_ = true;
+        notice_ = kUnreadNotice;
+        Log::Warning(
+            "Preferences: {0} is damaged ({1}) and could not be moved aside; starting from defaults and not "
+            "saving this session",
+            file.string(), error);
+        return false;
+    }
+    notice_ = kDamagedNotice;
+    Log::Warning("Preferences: {0} is damaged ({1}); kept as {2}, starting from defaults", file.string(), error,
+                 aside.string());
     return false;
+}
+
+std::string PrefsStore::TakeNotice() {
+    return std::exchange(notice_, std::string());
+}
+
+void PrefsStore::WarnIfFolderReadOnly(const fs::path& file) {
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) == 0) return;
+    // Saves are still tried (the folder may become writable); the first failure stays quiet.
+    saveFailing_ = true;
+    notice_ = kSaveNotice;
+    Log::Warning("Preferences: the folder {0} is read-only; progress will not be saved", dir.string());
 }
 
 bool PrefsStore::LoadFromDir(const fs::path& dir) {
@@ -319,6 +413,7 @@ void PrefsStore::DeleteAll() {
 }
 
 bool PrefsStore::Save() {
+    if (blocked_) return false;
     if (path_.empty() || !dirty_) {
         dirty_ = false;
         return true;
@@ -330,7 +425,7 @@ bool PrefsStore::Save() {
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Preferences: cannot write {0} ({1})", temp.string(), ErrnoText());
+        SaveFailed("cannot write " + temp.string() + " (" + ErrnoText() + ")");
         return false;
     }
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
@@ -345,12 +440,21 @@ bool PrefsStore::Save() {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        Log::Error("Preferences: cannot save {0} ({1})", path_.string(), why);
+        SaveFailed("cannot save " + path_.string() + " (" + why + ")");
         return false;
     }
     SyncDirectory(path_.parent_path());
     dirty_ = false;
+    saveFailing_ = false;
     return true;
+}
+
+void PrefsStore::SaveFailed(const std::string& what) {
+    // Every verdict saves; one report per run of failures is enough.
+    if (saveFailing_) return;
+    saveFailing_ = true;
+    notice_ = kSaveNotice;
+    Log::Error("Preferences: {0}", what);
 }
 
 fs::path DefaultDataDir() {

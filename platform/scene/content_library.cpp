@@ -48,6 +48,21 @@ bool ContentLibrary::Parse(const std::string& text, const std::string& file, nlo
         error = file + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                 ": " + reason;
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A number no double holds ("number overflow parsing '9e999'"): no offset comes with it, so
+        // the quoted token is looked up in the text for its line.
+        std::string what = e.what();
+        size_t open = what.find('\''), close = open == std::string::npos ? open : what.find('\'', open + 1);
+        std::string where;
+        if (close != std::string::npos && close > open + 1) {
+            size_t at = text.find(what.substr(open + 1, close - open - 1));
+            if (at != std::string::npos)
+                where = " at line " +
+                        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        }
+        size_t tag = what.find("] ");
+        error = file + ": malformed JSON" + where + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));
+        return false;
     }
 }
 

@@ -37,6 +37,14 @@ void FieldReader::ReportUnknown(const std::set<std::string>& ignore) {
     for (const std::string& key : UnvisitedKeys(ignore)) context_.Error(prefix_ + key, "unknown field");
 }
 
+namespace {
+// Whether a JSON number becomes a finite float.
+bool FitsFloat(const Json& j) {
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace
+
 void FieldReader::ReadValue(const Json& j, bool& out, const std::string& path) {
     if (!j.is_boolean()) return context_.Error(path, "expected true or false, got " + JsonKind(j));
     out = j.get<bool>();
@@ -57,6 +65,7 @@ void FieldReader::ReadValue(const Json& j, int& out, const std::string& path) {
 
 void FieldReader::ReadValue(const Json& j, float& out, const std::string& path) {
     if (!j.is_number()) return context_.Error(path, "expected a number, got " + JsonKind(j));
+    if (!FitsFloat(j)) return context_.Error(path, "number " + j.dump() + " is too large for a float");
     out = j.get<float>();
 }
 
@@ -87,6 +96,10 @@ bool ReadNumbers(const Json& j, float* out, size_t n, const std::string& path, R
     for (size_t i = 0; i < j.size(); ++i)
         if (!j[i].is_number()) {
             ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number, got " + JsonKind(j[i]));
+            return false;
+        } else if (!FitsFloat(j[i])) {
+            // 1e39 would turn into an infinite position that nothing downstream can recover from.
+            ctx.Error(path + "[" + std::to_string(i) + "]", "number " + j[i].dump() + " is too large for a float");
             return false;
         }
     for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();

@@ -117,7 +117,7 @@ void FieldReader::Read(const Json& j, T& out, const std::string& path) {
             return;
         }
         Component* c = ResolveComponent(
-            j, path, [](Component* c) { return dynamic_cast<Target*>(c) != nullptr; }, typeid(Target));
+            j, path, [](Component* candidate) { return dynamic_cast<Target*>(candidate) != nullptr; }, typeid(Target));
         if (c) out = Ref<Target>(dynamic_cast<Target*>(c));
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) {

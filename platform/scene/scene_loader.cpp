@@ -46,6 +46,9 @@ struct Pending {
     std::string objectPath;
 };
 
+// Deeper nesting is a content mistake, and building it would recurse past what the stack holds.
+constexpr int kMaxDepth = 256;
+
 const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",    "active",     "position",
                                            "rotation", "scale", "children", "components", "dontDestroyOnLoad"};
 
@@ -66,6 +69,7 @@ public:
 
 private:
     GameObject* Build(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath);
+    GameObject* BuildAt(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath);
     GameObject* Place(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath);
     void ApplyObjectFields(GameObject* go, const Json& j, Scope* scope, const std::string& path, bool instance);
     void AddComponents(GameObject* go, const Json& list, Scope* scope, const std::string& path);
@@ -83,6 +87,7 @@ private:
     std::vector<std::string> templateStack_;
     std::vector<std::string> errors_;
     std::set<std::string> seen_;
+    int depth_ = 0;  // objects being built, counting template roots
 };
 
 // Reports field errors of one object or component with its file and path.
@@ -127,6 +132,19 @@ GameObject* Loader::Resolve(const Scope& scope, const std::string& path) const {
 }
 
 GameObject* Loader::Build(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath) {
+    if (depth_ >= kMaxDepth) {
+        // The path itself would be thousands of names long; its first levels say where.
+        Error(scope->file, parentPath.substr(0, 200) + (parentPath.size() > 200 ? "/..." : ""), "", "children",
+              "objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        return nullptr;
+    }
+    ++depth_;
+    GameObject* made = BuildAt(j, parent, scope, parentPath);
+    --depth_;
+    return made;
+}
+
+GameObject* Loader::BuildAt(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath) {
     if (!j.is_object()) {
         Error(scope->file, parentPath, "", "", "expected an object, got " + JsonKind(j));
         return nullptr;
@@ -357,7 +375,17 @@ LoadResult Loader::Scene(const ContentDoc& doc, bool dryRun) {
         // must still resolve their paths in the fragment's scope.
         Scope* fragmentScope = scopes_.back().get();
         fragments_.push_back(std::move(*frag));
-        for (const Json& fo : fragments_.back().json["objects"]) buildOne(fo, fragmentScope);
+        for (const Json& fo : fragments_.back().json["objects"]) {
+            if (fo.is_object() && fo.contains("include")) {
+                const Json& nested = fo["include"];
+                Error(fragmentScope->file, "", "", "include",
+                      "a fragment cannot include another file (" + (nested.is_string() ? nested.get<std::string>()
+                                                                                       : nested.dump()) +
+                          "); include it from the scene itself");
+                continue;
+            }
+            buildOne(fo, fragmentScope);
+        }
     }
     return Finish(dryRun);
 }

@@ -52,9 +52,9 @@ bool SceneManager::LoadScene(int index) {
     std::weak_ptr<bool> alive = alive_;
     world_->AtEndOfFrame([this, alive] {
         if (alive.expired() || !*alive.lock()) return;
-        int index = pendingIndex_;
+        int next = pendingIndex_;
         pendingIndex_ = -1;
-        LoadSceneNow(index);
+        LoadSceneNow(next);
     });
     return true;
 }
@@ -73,7 +73,10 @@ LoadResult SceneManager::LoadSceneNow(int index) {
     const std::string name = NameOf(index);
     if (name.empty()) {
         LoadResult bad;
-        bad.errors.push_back("scene build index " + std::to_string(index) + " is not in the build order");
+        // A broken scenes.json is the real problem; say that rather than "not in the order".
+        bad.errors.push_back(orderError_.empty()
+                                 ? "scene build index " + std::to_string(index) + " is not in the build order"
+                                 : orderError_);
         return bad;
     }
     return LoadSceneNow(name);

@@ -1,6 +1,7 @@
 // Runs the real executable, as a player or a script would.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/prefs/data_dir_lock.h"
 
 extern char** environ;
 
@@ -164,6 +168,75 @@ TEST_F(Cli, BadArgumentsExitWithCodeTwoAndOneLineOnStderr) {
         EXPECT_EQ(r.err.rfind("velvetrope: ", 0), 0u) << r.err;
     }
     EXPECT_EQ(Run({"--bogus"}).err, "velvetrope: unknown option '--bogus' (try --help)\n");
+}
+
+TEST_F(Cli, OptionsThatDoNothingInTheChosenModeExitWithCodeTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--autoplay", "verdicts", "--seconds", "1"},
+        {"--headless", "--script", "tools/scripts/headphones_approve.txt", "--seconds", "1"},
+        {"--headless", "--screenshot", "a.png", "--at", "1"},
+        {"--script", "/tmp", "--seconds", "1"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[1]);
+        std::vector<std::string> withData = args;
+        withData.insert(withData.end(), {"--data-dir", DataDir()});
+        RunResult r = Run(withData);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("velvetrope: option '", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+TEST_F(Cli, ASecondCopyOnTheSameDataFolderIsRefusedAndTouchesNothing) {
+    fs::create_directories(DataDir());
+    const std::string saved = R"({"format":"velvet-rope-prefs","version":1,"ints":{"PlayerCurrency":35}})";
+    std::ofstream(fs::path(DataDir()) / "prefs.json") << saved;
+    vr::DataDirLock first;  // this test stands in for the copy already playing
+    std::string error;
+    ASSERT_TRUE(first.Acquire(DataDir(), error)) << error;
+    RunResult r = Run({"--headless", "--scene", "2", "--seconds", "30", "--autoplay", "verdicts", "--data-dir",
+                       DataDir()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velvetrope: another copy of the game is already using the data folder " + DataDir() + "\n");
+    EXPECT_EQ(ReadAll(fs::path(DataDir()) / "prefs.json"), saved);
+
+    first.Release();
+    RunResult after = Run({"--headless", "--seconds", "1", "--data-dir", DataDir()});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// Files in the player's place that are not a readable save: one line, the file kept as it was.
+TEST_F(Cli, AnUnusablePreferenceFileIsOneWarningAndIsKept) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "(not a regular file)"},
+        {"devzero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "(not a regular file)"},
+        {"huge-number",
+         [](const fs::path& p) { std::ofstream(p) << R"({"format":"velvet-rope-prefs","version":1,"ints":{"A":9e999}})"; },
+         "number overflow parsing '9e999'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path data = dir_ / c.label;
+        fs::create_directories(data);
+        c.make(data / "prefs.json");
+        RunResult r = Run({"--headless", "--scene", "2", "--seconds", "20", "--autoplay", "verdicts", "--data-dir",
+                           data.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.rfind("[warning] Preferences: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo" / "prefs.json"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "devzero" / "prefs.json"));
 }
 
 TEST_F(Cli, HelpAndVersionPrintToStdoutAndExitZero) {

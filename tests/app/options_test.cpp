@@ -94,6 +94,16 @@ TEST(ParseOptions, RejectsBadArgumentListsWithOneLine) {
          "--help)"},
         {{"--data-dir="}, "velvetrope: option '--data-dir' expects a non-empty value, got '' (try --help)"},
         {{"--headless=yes"}, "velvetrope: option '--headless' takes no value (try --help)"},
+        // Options that would do nothing in the mode asked for.
+        {{"--autoplay", "verdicts"},
+         "velvetrope: option '--autoplay' needs '--headless' (a window is played by you or by --script) (try "
+         "--help)"},
+        {{"--headless", "--script", "tools/scripts/x.txt"},
+         "velvetrope: option '--script' plays input into a window; it does nothing with '--headless' (try "
+         "--help)"},
+        {{"--headless", "--screenshot", "a.png", "--at", "1"},
+         "velvetrope: option '--screenshot' needs a window; it does nothing with '--headless' (try --help)"},
+        {{"--script", "/"}, "velvetrope: option '--script' expects a file, got the folder '/' (try --help)"},
         // The first fault is the one reported.
         {{"--seconds", "-2", "--bogus"},
          "velvetrope: option '--seconds' must not be negative, got '-2' (try --help)"},

@@ -17,7 +17,7 @@ TEST(WindowOptions, DefaultsAndValues) {
 
     ParseResult p = ParseOptions({"--width", "1920", "--height=1080", "--fullscreen", "--no-vsync", "--screenshot",
                                   "/tmp/a.png", "--at", "12", "--script", "s.txt", "--bench-frames", "300",
-                                  "--bench-phases"});
+                                  "--bench-phases", "--bench-at", "14"});
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.options.width, 1920);
     EXPECT_EQ(p.options.height, 1080);
@@ -28,6 +28,7 @@ TEST(WindowOptions, DefaultsAndValues) {
     EXPECT_EQ(p.options.script, "s.txt");
     EXPECT_EQ(p.options.benchFrames, 300);
     EXPECT_TRUE(p.options.benchPhases);
+    EXPECT_EQ(p.options.benchAt, 14.0);
 }
 
 TEST(WindowOptions, RefusesBadSizesAndLonelyPairs) {
@@ -44,6 +45,7 @@ TEST(WindowOptions, RefusesBadSizesAndLonelyPairs) {
         {{"--bench-frames", "-5"},
          "velvetrope: option '--bench-frames' expects a whole number of zero or more, got '-5' (try --help)"},
         {{"--bench-phases"}, "velvetrope: option '--bench-phases' needs '--bench-frames N' (try --help)"},
+        {{"--bench-at", "14"}, "velvetrope: option '--bench-at' needs '--bench-frames N' (try --help)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }

@@ -143,14 +143,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Broken{"tool without its component",
                "templates/Tool_Razor.json",
-               [](Json& t) { DropComponent(t["root"], "Razor"); },
+               [](Json& doc) { DropComponent(doc["root"], "Razor"); },
                {"templates/Tool_Razor.json: object \"Tool_Razor\": no tool component beside its Item"}},
         // A new template: the table's slots point at the shipped tools' Items.
         Broken{
             "tool without Item",
             "templates/Tool_Spare.json",
-            [](Json& t) {
-                t = Json::parse(R"({"name": "Tool_Spare", "root": {"name": "Tool_Spare", "components": [
+            [](Json& doc) {
+                doc = Json::parse(R"({"name": "Tool_Spare", "root": {"name": "Tool_Spare", "components": [
                                            {"type": "Razor"}]}})");
             },
             {"templates/Tool_Spare.json: object \"Tool_Spare\": a tool template needs an Item on its root"}},
@@ -166,16 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
             {"animation/clips/ExampleBob.json: event \"NoSuchOperation\""}},
         Broken{"item sound missing",
                "templates/Tool_Razor.json",
-               [](Json& t) { ComponentOf(t["root"], "Item")["throwFx"] = "no_such_sound"; },
+               [](Json& doc) { ComponentOf(doc["root"], "Item")["throwFx"] = "no_such_sound"; },
                {"templates/Tool_Razor.json: object \"Tool_Razor\", component Item, field \"throwFx\"",
                 "no sound \"no_such_sound\""}},
         Broken{"voice line missing",
                "templates/Tool_Razor.json",
-               [](Json& t) { ComponentOf(t["root"], "Razor")["UsedResponse_Female"] = "no_such_voice"; },
+               [](Json& doc) { ComponentOf(doc["root"], "Razor")["UsedResponse_Female"] = "no_such_voice"; },
                {"component Razor, field \"UsedResponse_Female\"", "no sound \"no_such_voice\""}},
         Broken{"customer cry missing",
                "templates/Customer_0.json",
-               [](Json& t) { ComponentOf(t["root"], "Customer")["hurtSounds"].push_back("no_such_cry"); },
+               [](Json& doc) { ComponentOf(doc["root"], "Customer")["hurtSounds"].push_back("no_such_cry"); },
                {"templates/Customer_0.json: object \"Customer_0\", component Customer, field \"hurtSounds\"",
                 "no_such_cry"}},
         // Most "click" fields are left to the component's default, which must be a sound too.
@@ -218,8 +218,23 @@ INSTANTIATE_TEST_SUITE_P(
                {"scenes/menu/main.json: object", "has an operation \"OpenNowhere\""}},
         Broken{"customer without Customer",
                "templates/Customer_2.json",
-               [](Json& t) { DropComponent(t["root"], "Customer"); },
+               [](Json& doc) { DropComponent(doc["root"], "Customer"); },
                {"templates/Customer_2.json: object \"Customer_2\": no Customer component"}},
+        Broken{"customer queue without templates",
+               "scenes/gameplay/customers.json",
+               [](Json& f) { ComponentOf(f["objects"][0], "CustomerManager")["customerPrefabs"] = Json::array(); },
+               {"scenes/gameplay/customers.json: object \"CustomerManager\", component CustomerManager, field "
+                "\"customerPrefabs\": no customer templates"}},
+        Broken{"customer queue naming a template that is not a customer",
+               "scenes/gameplay/customers.json",
+               [](Json& f) {
+                   ComponentOf(f["objects"][0], "CustomerManager")["customerPrefabs"] = {"Customer_0", "Tool_Razor"};
+               },
+               {"field \"customerPrefabs[1]\": \"Tool_Razor\" is not a template with a Customer component"}},
+        Broken{"customer queue without a place to stand",
+               "scenes/gameplay/customers.json",
+               [](Json& f) { ComponentOf(f["objects"][0], "CustomerManager").erase("playerPosition"); },
+               {"component CustomerManager, field \"playerPosition\": not set"}},
         Broken{"quest waiting for a tool nobody offers",
                "scenes/gameplay/quests.json",
                [](Json& f) {
@@ -230,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"scenes/gameplay/quests.json: object \"QuestManager\", component AC_QuestManager, field "
                 "\"questPackages[0].quests[0].requiredItem\"",
                 "\"BaseBall\""}}),
-    [](const ::testing::TestParamInfo<Broken>& info) {
-        std::string n = info.param.what;
+    [](const ::testing::TestParamInfo<Broken>& p) {
+        std::string n = p.param.what;
         for (char& c : n)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;

@@ -2,6 +2,7 @@
 // triggers, the approved walk through the club door, and the ads on the way.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -129,7 +130,15 @@ TEST(Verdicts, WithoutTheAdServiceNobodyAsksForAdsAndTheDoorStillOpens) {
     EXPECT_FALSE(Log::Contains("Restart PlayAd Started"));
 }
 
-TEST(Verdicts, TheCounterIsFlushedBeforeTheCoinsAreAdded) {
+// What a kill right after the verdict would leave on disk.
+nlohmann::json SavedFile(GameWorld& world) {
+    const std::filesystem::path file = world.GetSystem<PrefsSystem>()->store().path();
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+TEST(Verdicts, AnApprovalAndItsCoinsReachTheFileInOneFlush) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("vr_customers_flush_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -139,15 +148,33 @@ TEST(Verdicts, TheCounterIsFlushedBeforeTheCoinsAreAdded) {
         CustomerScene scene(4, options);
         ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 12));
         scene.manager->firstCustomer->ApprovedWalk();
-        const fs::path file = scene.world.GetSystem<PrefsSystem>()->store().path();
-        std::ifstream in(file);
-        ASSERT_TRUE(in) << file;
-        nlohmann::json saved = nlohmann::json::parse(in);
+        nlohmann::json saved = SavedFile(scene.world);
         EXPECT_EQ(saved["ints"].value("CustomersApproved", 0), 1);
-        EXPECT_EQ(saved["ints"].value("PlayerCurrency", 0), 0) << "the coins wait for a later flush";
-        EXPECT_EQ(SPP::PlayerCurrency(), 5);
+        EXPECT_EQ(saved["ints"].value("PlayerCurrency", 0), Customer::kApprovalCoins);
+        EXPECT_FALSE(scene.world.GetSystem<PrefsSystem>()->store().HasPendingChanges());
+
+        ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 30));
+        scene.manager->firstCustomer->RejectedWalk();
+        saved = SavedFile(scene.world);
+        EXPECT_EQ(saved["ints"].value("CustomersRejected", 0), 1);
+        EXPECT_EQ(saved["ints"].value("PlayerCurrency", 0), Customer::kApprovalCoins);
     }
     fs::remove_all(dir);
+}
+
+TEST(Verdicts, CountsAndCoinsStopAtTheLargestIntInsteadOfWrapping) {
+    CustomerScene scene(4);
+    SPP::SetPlayerCurrency(INT_MAX - 2);
+    SPP::SetCustomersApproved(INT_MAX);
+    SPP::SetCustomersRejected(INT_MAX);
+    ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 12));
+    scene.manager->firstCustomer->ApprovedWalk();
+    EXPECT_EQ(SPP::PlayerCurrency(), INT_MAX);
+    EXPECT_EQ(SPP::CustomersApproved(), INT_MAX);
+    ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.FirstReady(); }, 30));
+    scene.manager->firstCustomer->RejectedWalk();
+    EXPECT_EQ(SPP::CustomersRejected(), INT_MAX);
+    EXPECT_EQ(SPP::PlayerCurrency(), INT_MAX);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,40 @@ TEST_F(StaticPlayerPrefsTest, ALaterControllerTakesTheSlotAndGetsTheUpdates) {
     SPP::SetPlayerCurrency(9);
     EXPECT_EQ(coinText->text, "9");
     EXPECT_EQ(firstCoinText->text, "coins");
+}
+
+}  // namespace
+}  // namespace vr::game
+
+namespace vr::game {
+namespace {
+
+TEST(StaticPlayerPrefsArithmetic, CoinsAndCountersHoldAtTheIntRangeInsteadOfWrapping) {
+    struct Case {
+        int balance;
+        int add;
+        int expected;
+    };
+    const Case cases[] = {
+        {10, 5, 15},
+        {INT_MAX - 2, 5, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {30, -20, 10},
+        {30, -40, 0},  // never a debt
+        {0, INT_MIN, 0},
+    };
+    PrefsStore store;
+    PlayerPrefs::Use(&store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.add));
+        StaticPlayerPrefs::SetPlayerCurrency(c.balance);
+        StaticPlayerPrefs::AddPlayerCurrency(c.add);
+        EXPECT_EQ(StaticPlayerPrefs::PlayerCurrency(), c.expected);
+    }
+    PlayerPrefs::Use(nullptr);
+    EXPECT_EQ(StaticPlayerPrefs::SaturatedSum(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(StaticPlayerPrefs::SaturatedSum(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(StaticPlayerPrefs::SaturatedSum(-3, 1), -2);
 }
 
 }  // namespace

@@ -101,6 +101,13 @@ const BadCase kBadCases[] = {
     {"dontDestroyOnLoad on a child", Scene(R"({"name": "Bar", "children": [{"name": "Stool", "dontDestroyOnLoad": true}]})"),
      {"object \"Bar/Stool\"", "only a root object"}},
     {"scene is not an object", "[1, 2]", {"test.json", "expected {\"name\""}},
+    // The JSON library throws a range error, not a parse error, for a number no double holds.
+    {"number beyond double range", "{\n  \"name\": \"Bad\",\n  \"objects\": [{\"name\": \"A\", \"scale\": [9e999, 1, 1]}]\n}",
+     {"test.json: malformed JSON at line 3", "9e999"}},
+    {"a position no float holds", Scene(R"({"name": "Far", "position": [1, 1e39, 0]})"),
+     {"object \"Far\", field \"position[1]\": number 1e+39 is too large for a float"}},
+    {"a component number no float holds", WithEverything(R"("speed": -3e40)"),
+     {"component Everything, field \"speed\": number -3e+40 is too large for a float"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, LoadErrors, ::testing::ValuesIn(kBadCases));

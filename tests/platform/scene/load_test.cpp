@@ -189,6 +189,8 @@ TEST(SceneFragments, IncludedObjectsJoinTheSceneAndReferAcrossFiles) {
     SceneManager* sm = world.AddSystem<SceneManager>(&world);
     sm->library().AddScene("parts/hud.json", R"({"objects": [{"name": "HUD", "children": [{"name": "Coins"}]}]})");
     sm->library().AddScene("parts/bad.json", R"({"objects": [{"name": "X", "oops": 1}]})");
+    sm->library().AddScene("parts/nest.json", R"({"objects": [{"name": "Y"}, {"include": "parts/hud.json"}]})",
+                           "scenes/parts/nest.json");
     LoadResult ok = sm->LoadSceneFromString(
         R"({"name": "S", "objects": [{"name": "First"}, {"include": "parts/hud.json"}, {"name": "Last"}]})", "S.json");
     ASSERT_TRUE(ok.ok()) << ok.message();
@@ -206,6 +208,8 @@ TEST(SceneFragments, IncludedObjectsJoinTheSceneAndReferAcrossFiles) {
         {R"({"name": "S", "objects": [{"include": 3}]})", "include"},
         {R"({"name": "S", "objects": [{"include": "parts/bad.json"}]})", "parts/bad.json"},
         {R"({"name": "S", "objects": [{"include": "parts/hud.json"}, {"name": "HUD"}]})", "duplicate sibling name"},
+        {R"({"name": "S", "objects": [{"include": "parts/nest.json"}]})",
+         "scenes/parts/nest.json: field \"include\": a fragment cannot include another file (parts/hud.json)"},
     };
     for (const Case& c : cases) {
         LoadResult r = sm->LoadSceneFromString(c.scene, "S.json");
