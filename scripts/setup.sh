@@ -8,6 +8,7 @@ VR_PACKAGES=(
     nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth mesa-utils libgl1-mesa-dri
+    clang libclang-rt-14-dev
 )
 
 vr_missing_packages() {
@@ -39,8 +40,9 @@ vr_install_packages() {
 }
 
 # Configures and builds DIR with the given cmake options; the logs go to DIR/*.log, their tail shows on
-# failure. VR_BUILD_TARGET names a single target to build (default: all). VR_KEEP_GOING=1 builds
-# everything that can be built even after an error (the tests that did build still run).
+# failure. VR_BUILD_TARGET names a single target to build (default: all); VR_JOBS the parallel jobs
+# (default: every core). VR_KEEP_GOING=1 builds everything that can be built even after an error
+# (the tests that did build still run).
 vr_build() {
     local dir="$1"
     shift
@@ -50,7 +52,7 @@ vr_build() {
         tail -n 30 "$dir/configure.log" >&2
         return 1
     fi
-    local args=(--build "$dir" -j "$(nproc)")
+    local args=(--build "$dir" -j "${VR_JOBS:-$(nproc)}")
     [ -n "${VR_BUILD_TARGET:-}" ] && args+=(--target "$VR_BUILD_TARGET")
     if [ "${VR_KEEP_GOING:-0}" = 1 ]; then
         if grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (Release in build/), then again under
-# AddressSanitizer + UBSan (Debug in build-asan/). Fails on any failure or sanitizer report.
+# AddressSanitizer + UBSan (Debug in build-asan/), then runs each fuzz target briefly (clang, in
+# build-fuzz/). Fails on any failure, sanitizer report or fuzzer finding.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -58,6 +59,25 @@ run_suite "Release" "$VR_ROOT/build" -DCMAKE_BUILD_TYPE=Release -DVR_TESTS=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     run_suite "ASan+UBSan" "$VR_ROOT/build-asan" -DVR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVR_BENCH=OFF \
     -DVR_TESTS=ON
+
+# Every fuzz target on its seeds for a short, fixed time; each target counts as one test.
+fuzz_start=$SECONDS
+fuzz_log="$VR_ROOT/build-fuzz/fuzz.log"
+mkdir -p "$VR_ROOT/build-fuzz"
+echo "== Fuzzing: every target for 20 s (log in build-fuzz/fuzz.log)"
+"$VR_ROOT/scripts/fuzz.sh" all 20 >"$fuzz_log" 2>&1
+fuzz_total="$("$VR_ROOT/scripts/fuzz.sh" list | wc -l)"
+fuzz_passed="$(grep -cE '^== fuzz [a-z_]+: passed$' "$fuzz_log")"
+total_passed=$((total_passed + fuzz_passed))
+total_failed=$((total_failed + fuzz_total - fuzz_passed))
+if [ "$fuzz_passed" -ne "$fuzz_total" ]; then
+    status=1
+    echo "== Fuzzing: FAILED ($fuzz_passed passed, $((fuzz_total - fuzz_passed)) failed, $((SECONDS - fuzz_start)) s)"
+    grep -vE '^== fuzz [a-z_]+: (passed|running)' "$fuzz_log" | head -n 60
+    echo "   (full output: build-fuzz/fuzz.log)"
+else
+    echo "== Fuzzing: $fuzz_passed passed ($((SECONDS - fuzz_start)) s)"
+fi
 
 echo "$total_passed passed, $total_failed failed"
 exit $status

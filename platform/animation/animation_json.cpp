@@ -1,10 +1,17 @@
 #include "platform/animation/animation_json.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <type_traits>
 
 namespace vr::animjson {
+
+namespace {
+// A double beyond float range would turn into an infinity and poison every pose it touches.
+bool FitsFloat(const Json& v) { return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }
+}  // namespace
 
 void Problems::Add(const std::string& where, const std::string& message) {
     ++count_;
@@ -51,6 +58,10 @@ bool ReadNumber(const Json& object, const char* key, float& out, const std::stri
         problems.Add(Join(where, key), "expected a number, got " + Kind(*it));
         return false;
     }
+    if (!FitsFloat(*it)) {
+        problems.Add(Join(where, key), "number out of range");
+        return false;
+    }
     out = it->get<float>();
     return true;
 }
@@ -95,9 +106,14 @@ bool ReadKeys(const Json& track, const char* key, std::vector<Keyframe<V>>& out,
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& k = (*it)[i];
         bool shape = k.is_array() && k.size() == 4;
-        for (size_t c = 0; shape && c < 4; ++c) shape = k[c].is_number();
-        if (!shape) {
-            problems.Add(at + " key " + std::to_string(i), "expected [time, x, y, z]");
+        bool fits = true;
+        for (size_t c = 0; shape && c < 4; ++c) {
+            shape = k[c].is_number();
+            fits = fits && shape && FitsFloat(k[c]);
+        }
+        if (!shape || !fits) {
+            problems.Add(at + " key " + std::to_string(i),
+                         shape ? "a number out of range" : "expected [time, x, y, z]");
             ok = false;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "platform/animation/animator_controller.h"
 
+#include <cmath>
+
 namespace vr {
 
 int AnimatorLayer::FindState(const std::string& stateName) const {
@@ -14,6 +16,14 @@ int AnimatorController::FindParameter(const std::string& parameterName) const {
     return -1;
 }
 
+namespace {
+// An int parameter matches the threshold's whole part; done in double, since a threshold outside the
+// int range cannot be cast to int at all.
+bool IntEquals(int value, float threshold) {
+    return static_cast<double>(value) == std::trunc(static_cast<double>(threshold));
+}
+}  // namespace
+
 bool ConditionHolds(const AnimatorCondition& c, AnimatorParameterType type, const AnimatorValue& value) {
     const bool isInt = type == AnimatorParameterType::Int;
     const float number = isInt ? static_cast<float>(value.i) : value.f;
@@ -27,9 +37,9 @@ bool ConditionHolds(const AnimatorCondition& c, AnimatorParameterType type, cons
         case AnimatorConditionMode::Less:
             return number < c.threshold;
         case AnimatorConditionMode::Equals:
-            return isInt ? value.i == static_cast<int>(c.threshold) : number == c.threshold;
+            return isInt ? IntEquals(value.i, c.threshold) : number == c.threshold;
         case AnimatorConditionMode::NotEqual:
-            return isInt ? value.i != static_cast<int>(c.threshold) : number != c.threshold;
+            return isInt ? !IntEquals(value.i, c.threshold) : number != c.threshold;
     }
     return false;
 }

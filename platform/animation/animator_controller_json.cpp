@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/animation/animation_json.h"
 
@@ -24,6 +25,13 @@ bool ParseEnum(const Json& object, const char* key, E& out, const std::string& w
     for (auto n : names) list += (list.empty() ? "" : ", ") + std::string(n);
     problems.Add(where, std::string("bad ") + key + " '" + text + "' (one of " + list + ")");
     return false;
+}
+
+// get<int>() would silently wrap anything wider.
+bool InIntRange(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    const int64_t x = v.get<int64_t>();
+    return x >= INT32_MIN && x <= INT32_MAX;
 }
 
 void ParseParameters(const Json& doc, AnimatorController& c, Problems& problems) {
@@ -57,10 +65,10 @@ void ParseParameters(const Json& doc, AnimatorController& c, Problems& problems)
                     ReadNumber(p, "default", param.defaultValue.f, at, problems);
                     break;
                 case AnimatorParameterType::Int:
-                    if (d->is_number_integer())
+                    if (d->is_number_integer() && InIntRange(*d))
                         param.defaultValue.i = d->get<int>();
                     else
-                        problems.Add(at + ": 'default'", "expected a whole number");
+                        problems.Add(at + ": 'default'", "expected a whole number from -2147483648 to 2147483647");
                     break;
             }
         }

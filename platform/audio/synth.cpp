@@ -187,7 +187,8 @@ bool NoteFrequency(const char* name, float& hz) {
     }
     if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
     int octave = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) octave = octave * 10 + (*p++ - '0');
+    // Stop at the first digit too many, before a long run of digits overflows.
+    while (std::isdigit(static_cast<unsigned char>(*p)) && octave <= 9) octave = octave * 10 + (*p++ - '0');
     if (*p || octave > 9) return false;
     const int midi = 12 * (octave + 1) + semitone;
     hz = static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0));

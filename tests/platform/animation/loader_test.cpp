@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"event 0", "'function' names no operation"}},
         BadFile{
             "wrong type", false, R"({"length": "long"})", {"'length'", "expected a number, got a string"}}),
-    [](const ::testing::TestParamInfo<BadFile>& info) {
-        std::string n = info.param.what;
+    [](const ::testing::TestParamInfo<BadFile>& p) {
+        std::string n = p.param.what;
         for (char& c : n)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
