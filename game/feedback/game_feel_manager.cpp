@@ -1,5 +1,6 @@
 #include "game/feedback/game_feel_manager.h"
 
+#include "game/settings/settings_system.h"
 #include "platform/core/world.h"
 
 namespace vr::game {
@@ -16,6 +17,7 @@ void GameFeelManager::Awake() {
 void GameFeelManager::ShakeCamera(float duration, float strength) {
     if (cameraShakeTween.IsActive() || !playerCamera) return;
     // Each pass starts at full strength and fades; the next pass starts strong again.
+    if (SettingsSystem::ReduceMotion(world())) strength *= kReducedMotion;
     cameraShakeTween = tween::ShakeLocalPosition(playerCamera->transform(), duration, strength, 10, 90.0f, true)
                            .SetLoops(-1, LoopType::Restart);
 }
@@ -36,6 +38,8 @@ void GameFeelManager::GuidePlayerToObject(Transform* target, float moveDuration,
 }
 
 void GameFeelManager::SlowMotion(float duration, float timeScale) {
+    // Reduced motion keeps the window but only a quarter of the slowing.
+    if (SettingsSystem::ReduceMotion(world())) timeScale = 1.0f - (1.0f - timeScale) * kReducedMotion;
     world().time.timeScale = timeScale;
     world().time.fixedDeltaTime = timeScale * kFixedStep;
     // Game time: at half speed a 1-s window lasts 2 s of real time.

@@ -25,6 +25,8 @@ public:
     bool IsShaking() const { return cameraShakeTween.IsActive(); }
 
     static constexpr float kFixedStep = 0.02f;
+    // With the player's reduce-motion setting: the share of shake strength and of slowing kept.
+    static constexpr float kReducedMotion = 0.25f;
 
     template <class V>
     static void Fields(V& v, GameFeelManager& c) {

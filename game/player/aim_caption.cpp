@@ -12,7 +12,7 @@ namespace {
 // The key bound to a context button, as its badge shows it ("E"); empty when it has none.
 std::string KeyLabelOf(const Ref<GameObject>& button) {
     KeyBinding* binding = button ? button->GetComponent<KeyBinding>() : nullptr;
-    return binding ? InputState::LabelOf(InputState::KeyFromName(binding->key)) : std::string();
+    return binding ? binding->KeyLabel() : std::string();
 }
 
 bool Shown(const Ref<GameObject>& button) { return button && button->activeSelf(); }

@@ -8,6 +8,30 @@
 
 namespace vr::game {
 
+std::vector<std::pair<std::string, std::string>> ControlsLegend::Rows(const ActionMap& map) {
+    std::vector<std::pair<std::string, std::string>> rows{{"Look", "Mouse"}};
+    for (const ActionMap::Action& a : map.actions()) {
+        const std::string& group = a.decl.group;
+        if (!group.empty() && rows.back().first == group) {
+            rows.back().second += " " + InputState::LabelOf(a.key);
+            continue;
+        }
+        rows.emplace_back(group.empty() ? a.decl.label : group,
+                          group.empty() ? map.KeysLabel(a.decl.id) : InputState::LabelOf(a.key));
+    }
+    return rows;
+}
+
+void ControlsLegend::WriteColumns(const ActionMap& map) {
+    std::string names, keys;
+    for (const auto& [name, key] : Rows(map)) {
+        names += (names.empty() ? "" : "\n") + name;
+        keys += (keys.empty() ? "" : "\n") + key;
+    }
+    if (actionsColumn && actionsColumn->text != names) actionsColumn->SetText(names);
+    if (keysColumn && keysColumn->text != keys) keysColumn->SetText(keys);
+}
+
 bool ControlsLegend::Seen() { return PlayerPrefs::GetInt(SeenKey, 0) == 1; }
 
 void ControlsLegend::Start() {
@@ -23,6 +47,7 @@ void ControlsLegend::Update() {
     bool playing = gm && gm->player && gm->player->activeInHierarchy() && !gm->IsPaused();
     bool show = !dismissed_ && playing && !(in && in->touchSeen);
     if (card->activeSelf() != show) card->SetActive(show);
+    if (show && in) WriteColumns(in->actions);
 }
 
 void ControlsLegend::Dismiss() {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "game/customers/customer_manager.h"
+#include "game/feedback/captions.h"
+#include "game/player/item.h"
 #include "game/state/gameplay_manager.h"
+#include "platform/audio/audio_system.h"
 
 namespace vr::game {
 
@@ -33,25 +36,31 @@ void UseEndCallback::operator()() const {
 }
 
 // The male line gates both: a tool without one says nothing to anybody.
-void IUseable::Respond(const std::string& male, const std::string& female) {
+void IUseable::Respond(const std::string& male, const std::string& female, const char* moment) {
     if (male.empty()) return;
     CustomerManager* manager = CustomerManager::instance.Get();
     Customer* customer = manager ? manager->firstCustomer.Get() : nullptr;
     if (!customer) return;
     GameplayManager* gm = GameplayManager::instance.Get();
     if (!gm || !gm->customerResponse) return;
-    if (customer->isMale)
-        gm->customerResponse->PlayOneShot(male);
-    else if (customer->isFemale)
-        gm->customerResponse->PlayOneShot(female);
+    const std::string* clip = customer->isMale ? &male : customer->isFemale ? &female : nullptr;
+    if (!clip) return;
+    gm->customerResponse->PlayOneShot(*clip);
+    // The words of the line, for those who cannot hear it.
+    const Item* item = GetComponent<Item>();
+    const auto& kinds = EnumNames<Features>::names;
+    const auto kind = item ? static_cast<size_t>(item->features) : kinds.size();
+    std::string line = kind < kinds.size() ? std::string(kinds[kind]) + "." + moment : std::string();
+    auto sound = AudioSystem::Of(world()).clips().Get(*clip);
+    Captions::VoiceLine(line, *clip, sound ? sound->length() : 0.0f);
 }
 
 void IUseable::PickedItemResponse() {
-    Respond(pickedResponse_Male, pickedResponse_Female);
+    Respond(pickedResponse_Male, pickedResponse_Female, "picked");
 }
 
 void IUseable::UsedItemResponse() {
-    Respond(UsedResponse_Male, UsedResponse_Female);
+    Respond(UsedResponse_Male, UsedResponse_Female, "used");
 }
 
 }  // namespace vr::game

@@ -65,7 +65,8 @@ public:
     }
 
 private:
-    static void Respond(const std::string& male, const std::string& female);
+    // `moment` ("picked", "used") names the caption shown with the line.
+    void Respond(const std::string& male, const std::string& female, const char* moment);
 };
 
 }  // namespace vr::game

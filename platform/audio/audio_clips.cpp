@@ -78,7 +78,7 @@ int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSec
             std::string error;
             // A recipe that fails is left to the library that asks for it, which says why.
             bool ok = BuildSound(recipe, clip, error);
-            std::lock_guard<std::mutex> lock(gCacheMutex);
+            std::lock_guard<std::mutex> built(gCacheMutex);
             if (ok) BuiltCache()[key] = std::make_shared<const AudioClip>(std::move(clip));
             Pending().erase(key);
             gCacheReady.notify_all();

@@ -9,11 +9,14 @@
 //   destroying it stops its sounds. With playOnAwake it plays its clip each time it is enabled.
 // - volume and mute are read every frame, so changing them affects sounds already playing;
 //   pitch is taken when a play starts (pitch 2 halves the time a clip sounds).
+// - group is the mixer group its plays go through (a clip that names its own group keeps that one);
+//   the system multiplies the master level, the group's level and the source's volume.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_group.h"
 #include "platform/core/component.h"
 
 namespace vr {
@@ -28,6 +31,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
+    AudioGroup group = AudioGroup::Effects;
 
     void Play();
     void Stop();
@@ -53,6 +57,7 @@ public:
         v("loop", c.loop);
         v("playOnAwake", c.playOnAwake);
         v("mute", c.mute);
+        v("group", c.group);
     }
     template <class M>
     static void Methods(M& m) {

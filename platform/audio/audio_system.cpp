@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/headless_audio_backend.h"
@@ -44,7 +45,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
-    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    masterVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
     backend_->SetMaster(masterVolume_, muted_);
 }
 
@@ -53,10 +54,47 @@ void AudioSystem::SetMuted(bool muted) {
     backend_->SetMaster(masterVolume_, muted_);
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    const int g = static_cast<int>(group);
+    if (g < 0 || g >= kAudioGroupCount) return;
+    // NaN from a bad caller would poison every voice of the group.
+    groupVolumes_[g] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    ResendVolumes();
+}
+
+AudioGroup AudioSystem::GroupOf(const AudioSource* owner, const AudioClip* clip) {
+    if (clip && clip->group) return *clip->group;
+    return owner ? owner->group : AudioGroup::Effects;
+}
+
+float AudioSystem::EffectiveGain(const AudioSource& source, const AudioClip* clip) const {
+    if (muted_ || source.mute) return 0;
+    const float level = std::max(source.volume, 0.0f) * groupVolume(GroupOf(&source, clip));
+    return masterVolume_ * std::clamp(level, 0.0f, 1.0f);
+}
+
+float AudioSystem::VoiceGain(uint64_t voice) const {
+    if (muted_) return 0;
+    for (auto& v : voices_)
+        if (v.id == voice) return masterVolume_ * VolumeFor(v);
+    return 0;
+}
+
+// The master level stays with the backend; the group level is folded into each voice's volume.
 float AudioSystem::VolumeFor(const Voice& v) const {
-    float vol = v.volumeScale;
+    float vol = v.volumeScale * groupVolume(v.group);
     if (v.owner) vol *= v.owner->mute ? 0.0f : std::max(v.owner->volume, 0.0f);
     return std::clamp(vol, 0.0f, 1.0f);
+}
+
+void AudioSystem::ResendVolumes() {
+    for (auto& v : voices_) {
+        const float vol = VolumeFor(v);
+        if (vol != v.sentVolume) {
+            v.sentVolume = vol;
+            backend_->SetVolume(v.id, vol);
+        }
+    }
 }
 
 uint64_t AudioSystem::StartVoice(double now, AudioSource* owner, std::shared_ptr<const AudioClip> clip,
@@ -64,7 +102,8 @@ uint64_t AudioSystem::StartVoice(double now, AudioSource* owner, std::shared_ptr
     if (!clip || clip->samples.empty()) return 0;
     Expire(now);
     pitch = std::max(pitch, 0.01f);
-    Voice v{nextVoice_++, owner, std::max(volumeScale, 0.0f), 0, loop ? kForever : now + clip->length() / pitch};
+    Voice v{nextVoice_++, owner, std::max(volumeScale, 0.0f), GroupOf(owner, clip.get()), 0,
+            loop ? kForever : now + clip->length() / pitch};
     v.sentVolume = VolumeFor(v);
     voices_.push_back(v);
     VoiceStart s;
@@ -121,13 +160,7 @@ void AudioSystem::Expire(double now) {
 
 void AudioSystem::Update(World& world, float) {
     Expire(world.time.time);
-    for (auto& v : voices_) {
-        const float vol = VolumeFor(v);
-        if (vol != v.sentVolume) {
-            v.sentVolume = vol;
-            backend_->SetVolume(v.id, vol);
-        }
-    }
+    ResendVolumes();
 }
 
 void AudioSystem::OnComponentDestroyed(Component* c) {

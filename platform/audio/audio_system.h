@@ -41,6 +41,17 @@ public:
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
+    // The player's level for each group, 0..1; voices already sounding change at once.
+    void SetGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+    // The group a play of `clip` on `owner` goes through: the clip's own, else the source's.
+    static AudioGroup GroupOf(const AudioSource* owner, const AudioClip* clip);
+    // What a play of `clip` on `source` is heard at now: master x group x source volume
+    // (0 while muted, or when the source is muted).
+    float EffectiveGain(const AudioSource& source, const AudioClip* clip = nullptr) const;
+    // The same for a voice already sounding; 0 for one that is not.
+    float VoiceGain(uint64_t voice) const;
+
     // Voices; AudioSource is the usual way in. Returns 0 when nothing starts.
     // Pitch is clamped to at least 0.01.
     uint64_t StartVoice(double now, AudioSource* owner, std::shared_ptr<const AudioClip> clip, float volumeScale,
@@ -60,12 +71,14 @@ private:
         uint64_t id;
         AudioSource* owner;
         float volumeScale;
+        AudioGroup group;
         float sentVolume;
         double end;  // game time; infinity for loops
     };
     static constexpr double kForever = std::numeric_limits<double>::infinity();
     float VolumeFor(const Voice& v) const;
     void Expire(double now);
+    void ResendVolumes();
 
     std::unique_ptr<AudioBackend> backend_;
     AudioClips clips_;
@@ -73,6 +86,7 @@ private:
     uint64_t nextVoice_ = 1;
     float masterVolume_ = 1;
     bool muted_ = false;
+    float groupVolumes_[kAudioGroupCount] = {1, 1, 1};
 };
 
 }  // namespace vr

@@ -266,6 +266,14 @@ bool ParseSoundRecipe(const std::string& name, const nlohmann::json& j, SoundRec
     int seed = -1;
     r.Int("seed", seed, 0, 1 << 30);
     if (seed >= 0) out.seed = NameSeed(name) ^ static_cast<uint64_t>(seed) * 0x9E3779B97F4A7C15ull;
+    std::string group;
+    r.Text("group", group);
+    if (!group.empty()) {
+        const auto& names = EnumNames<AudioGroup>::names;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (group == names[i]) out.group = static_cast<AudioGroup>(i);
+        if (!out.group) r.Error("group", "unknown group \"" + group + "\"; expected Effects, Music or Voice");
+    }
     const auto* layers = r.Find("layers");
     if (!layers || !layers->is_array() || layers->empty()) {
         r.Error("layers", layers ? "expected a non-empty array" : "missing");
@@ -289,6 +297,7 @@ bool ParseSoundRecipe(const std::string& name, const nlohmann::json& j, SoundRec
 bool BuildSound(const SoundRecipe& recipe, AudioClip& out, std::string& error) {
     out.name = recipe.name;
     out.sampleRate = synth::kSampleRate;
+    out.group = recipe.group;
     synth::Buffer mix(synth::SamplesFor(recipe.duration));
     for (size_t li = 0; li < recipe.layers.size(); ++li) {
         const SoundLayer& l = recipe.layers[li];

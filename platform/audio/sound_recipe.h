@@ -7,7 +7,8 @@
 //                             "release": 0.15, "lowpass": 6000 } ] } }
 //
 // A clip: "duration" (s, required), "peak" (level the clip is scaled to, default 0.8), "loop"
-// (tails wrap round to the start, for seamless loops), "seed", "layers" (at least one).
+// (tails wrap round to the start, for seamless loops), "seed", "group" (Effects|Music|Voice: heard
+// through that group whichever source plays it), "layers" (at least one).
 // A layer renders one note per hit and mixes it in at "gain":
 //   sound   "wave": sine|square|saw|triangle|white|pink|babble; "freq" (Hz or a note name),
 //           "sweep" (end/start frequency ratio), "sweepTime", "pulseWidth", "vibratoRate",
@@ -20,6 +21,7 @@
 //   voice   for "babble": "voice": { "pitch", "contour": [multipliers], "syllableRate",
 //           "formantScale", "breath", "roughness", "vibrato", "consonants", "gap" }
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ struct SoundRecipe {
     float peak = 0.8f;
     bool loop = false;
     uint64_t seed = 0;
+    std::optional<AudioGroup> group;
     std::vector<SoundLayer> layers;
 };
 

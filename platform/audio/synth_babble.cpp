@@ -106,12 +106,12 @@ Buffer Babble(const BabbleSpec& voice) {
         if (voice.roughness > 0) glottal = std::tanh(glottal * (1.0 + 3.0 * voice.roughness));
         const double source = glottal * (1.0 - voice.breath) + breathNoise.White() * voice.breath * 1.5;
 
-        double voice = 0;
-        for (int k = 0; k < 3; ++k) voice += formantGain[k] * formant[k].Process(source, FilterKind::BandPass);
+        double voiced = 0;
+        for (int k = 0; k < 3; ++k) voiced += formantGain[k] * formant[k].Process(source, FilterKind::BandPass);
 
         // Syllable loudness: quick onset, a short fall-off before the gap.
         Envelope env{0.015f, 0.0f, 1.0f, static_cast<float>(std::min(0.06, (s.end - s.voicedStart) * 0.4))};
-        double v = voice * env.At(t - s.voicedStart, s.end - s.voicedStart) * s.gain;
+        double v = voiced * env.At(t - s.voicedStart, s.end - s.voicedStart) * s.gain;
         if (s.burstCutoff > 0 && t < s.voicedStart + 0.01) {
             Envelope be{0.004f, 0.0f, 1.0f, 0.02f};
             v += 0.2 * burst.Process(rng.White(), FilterKind::BandPass) *

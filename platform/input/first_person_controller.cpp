@@ -12,7 +12,6 @@
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
-#include "platform/prefs/player_prefs.h"
 #include "platform/ui/joystick.h"
 
 namespace vr {
@@ -28,10 +27,10 @@ float Signed180(float degrees) {
 
 float Dead(float v) { return std::abs(v) < kStickDeadZone ? 0.0f : v; }
 
-float KeyAxis(const InputState& in, SDL_Scancode neg, SDL_Scancode pos, SDL_Scancode neg2, SDL_Scancode pos2) {
+float KeyAxis(const InputState& in, const char* neg, const char* pos) {
     float v = 0;
-    if (in.Down(pos) || in.Down(pos2)) v += 1;
-    if (in.Down(neg) || in.Down(neg2)) v -= 1;
+    if (in.ActionDown(pos)) v += 1;
+    if (in.ActionDown(neg)) v -= 1;
     return v;
 }
 
@@ -53,7 +52,12 @@ float FirstPersonController::pitch() const {
 void FirstPersonController::Look(float yawDegrees, float pitchDegrees) {
     // Angles are read back from the transforms each time, so a tween that turns the rig (a guided
     // move) is not undone here.
-    if (yawDegrees != 0) transform()->SetRotation(Euler(0, yaw() + yawDegrees, 0));
+    if (yawDegrees != 0) {
+        float turned = Signed180(yaw() + yawDegrees - homeYaw_);
+        // Held inside the arc round home; a limit of 180 either way is no limit.
+        if (minYaw > -180 || maxYaw < 180) turned = std::clamp(Signed180(yaw() - homeYaw_) + yawDegrees, minYaw, maxYaw);
+        transform()->SetRotation(Euler(0, homeYaw_ + turned, 0));
+    }
     Transform* pivot = Pivot();
     if (pivot && pitchDegrees != 0) {
         float p = std::clamp(pitch() + pitchDegrees, minPitch, maxPitch);
@@ -64,8 +68,8 @@ void FirstPersonController::Look(float yawDegrees, float pitchDegrees) {
 Vec2 FirstPersonController::MoveInput(const InputState* in) const {
     Vec2 m{0, 0};
     if (in) {
-        m.x += KeyAxis(*in, SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT);
-        m.y += KeyAxis(*in, SDL_SCANCODE_S, SDL_SCANCODE_W, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP);
+        m.x += KeyAxis(*in, "MoveLeft", "MoveRight");
+        m.y += KeyAxis(*in, "MoveBack", "MoveForward");
         m.x += Dead(in->Axis(GamepadAxis::LeftX));
         m.y -= Dead(in->Axis(GamepadAxis::LeftY));  // the stick's y grows downwards
     }
@@ -113,26 +117,46 @@ void FirstPersonController::Walk(Vec2 input, bool jump, float dt) {
     if (feet != start) transform()->SetPosition(feet);
 }
 
+void FirstPersonController::Start() {
+    homeYaw_ = yaw();
+    homePitch_ = pitch();
+}
+
+void FirstPersonController::StepHome(float dt) {
+    const float step = homeTurnSpeed * dt;
+    const float dy = Signed180(homeYaw_ - yaw()), dp = homePitch_ - pitch();
+    // Both angles arrive together, the larger one at full speed.
+    const float longest = std::max(std::abs(dy), std::abs(dp));
+    const float share = longest > step ? step / longest : 1.0f;
+    transform()->SetRotation(Euler(0, yaw() + dy * share, 0));
+    if (Transform* pivot = Pivot()) pivot->localRotation = Euler(pitch() + dp * share, 0, 0);
+    if (share >= 1.0f) turningHome_ = false;
+}
+
 void FirstPersonController::Update() {
     float dt = world().time.deltaTime;
     if (dt <= 0) return;  // paused
     InputState* in = InputSystem::StateOf(world());
     if (touchControls && in) touchControls->SetActive(in->touchSeen);
 
-    bool jump = jumpRequested_ || (in && (in->Pressed(SDL_SCANCODE_SPACE) || in->ButtonPressed(GamepadButton::South)));
+    bool jump = jumpRequested_ || (in && (in->ActionPressed("Jump") || in->ButtonPressed(GamepadButton::South)));
     jumpRequested_ = false;
     Walk(MoveInput(in), jump, dt);
     if (!in) return;
 
-    float sensitivity = lookSensitivity * PlayerPrefs::GetInt("MouseSensitivity", 100) / 100.0f;
-    bool invert = PlayerPrefs::GetInt("InvertY", invertY ? 1 : 0) != 0;
-    Vec2 mouse = in->mouseDelta() * sensitivity;
+    if (!homeAction.empty() && (in->ActionPressed(homeAction) || in->ButtonPressed(kHomeButton))) TurnHome();
+    if (turningHome_) {
+        // The turn home owns the view until it is there.
+        StepHome(dt);
+        return;
+    }
+    Vec2 mouse = in->mouseDelta() * (lookSensitivity * sensitivityScale);
     Vec2 drag = in->lookDrag() * touchLookSensitivity;
     Vec2 stick{Dead(in->Axis(GamepadAxis::RightX)), Dead(in->Axis(GamepadAxis::RightY))};
     stick *= stickLookSpeed * dt;
     Vec2 look = mouse + drag + stick;
     // Screen y grows down: dragging down looks down, which is positive pitch.
-    Look(look.x, invert ? -look.y : look.y);
+    Look(look.x, invertY ? -look.y : look.y);
 }
 
 }  // namespace vr

@@ -34,6 +34,7 @@ void InputRouter::MouseButton(KeyCode button, bool down, Vec2 pos) {
     }
     if (button != kMouseLeft) return;
     if (down) {
+        touching_ = false;  // a real mouse is back
         mouseOnUi_ = ui_ && ui_->PointerDown(UISystem::kMousePointer, pos);
         // A click on the open scene takes the mouse back for looking; it is not a "use".
         if (!mouseOnUi_ && captureWanted_) releasedByPlayer_ = false;
@@ -45,6 +46,7 @@ void InputRouter::MouseButton(KeyCode button, bool down, Vec2 pos) {
 
 void InputRouter::TouchDown(int64_t finger, Vec2 pos, Vec2 screen) {
     state_.touchSeen = true;
+    touching_ = true;
     Finger f{nextPointer_++, pos, false, false};
     f.ui = ui_ && ui_->PointerDown(f.pointer, pos);
     f.look = !f.ui && pos.x >= screen.x * 0.5f;

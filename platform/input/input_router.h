@@ -21,7 +21,10 @@ public:
     // Whether anything in the scene wants the mouse for looking (set by the loop each frame).
     void SetCaptureWanted(bool wanted);
     // The pointer should be captured now.
-    bool ShouldCapture() const { return captureWanted_ && !releasedByPlayer_ && !state_.cursorWanted; }
+    // Not while fingers drive the game: a touch screen has no mouse to hold.
+    bool ShouldCapture() const {
+        return captureWanted_ && !releasedByPlayer_ && !state_.cursorWanted && !touching_;
+    }
 
     void Key(KeyCode key, bool down);
     // Pointer position in window pixels; `delta` is relative motion.
@@ -50,6 +53,7 @@ private:
     bool releasedByPlayer_ = false;
     bool cursorHeld_ = false;  // cursorWanted as last seen by SetCaptureWanted
     bool mouseOnUi_ = false;
+    bool touching_ = false;  // the last pointer down was a finger
     int nextPointer_ = 1;  // 0 is the mouse
     std::map<int64_t, Finger> fingers_;
 };

@@ -33,6 +33,8 @@ std::string InputState::LabelOf(KeyCode key) {
         case kMouseLeft: return "LMB";
         case kMouseRight: return "RMB";
         case kMouseMiddle: return "MMB";
+        case SDL_SCANCODE_ESCAPE: return "Esc";
+        case SDL_SCANCODE_RETURN: return "Enter";
         default: break;
     }
     if (!Valid(key)) return "";
@@ -40,7 +42,20 @@ std::string InputState::LabelOf(KeyCode key) {
 }
 
 bool InputState::PausePressed() const {
-    return Pressed(SDL_SCANCODE_ESCAPE) || Pressed(SDL_SCANCODE_P) || ButtonPressed(GamepadButton::Start);
+    return ActionPressed("Pause") || (!keysTaken && ButtonPressed(GamepadButton::Start));
+}
+
+bool InputState::AnyOf(std::string_view id, bool (InputState::*test)(KeyCode) const) const {
+    if (keysTaken) return false;
+    const ActionMap::Action* a = actions.Find(id);
+    return a && ((this->*test)(a->key) || (this->*test)(a->fixed));
+}
+
+KeyCode InputState::FirstPressed() const {
+    if (pressed_.none()) return kNoKey;
+    for (KeyCode k = 0; k < kKeyCount; ++k)
+        if (pressed_[k]) return k;
+    return kNoKey;
 }
 
 void InputState::SetKey(KeyCode key, bool down) {

@@ -8,16 +8,10 @@
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/input/action_map.h"
+#include "platform/input/key_code.h"
 
 namespace vr {
-
-// SDL scancodes, then the mouse buttons.
-using KeyCode = int;
-inline constexpr KeyCode kNoKey = -1;
-inline constexpr KeyCode kMouseLeft = 512;
-inline constexpr KeyCode kMouseRight = 513;
-inline constexpr KeyCode kMouseMiddle = 514;
-inline constexpr int kKeyCount = 520;
 
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 enum class GamepadButton { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, Count };
@@ -35,6 +29,19 @@ public:
     bool Released(KeyCode key) const { return Valid(key) && released_[key]; }
     bool Down(std::string_view name) const { return Down(KeyFromName(name)); }
     bool Pressed(std::string_view name) const { return Pressed(KeyFromName(name)); }
+    // The first key that went down this frame, lowest code first; kNoKey if none.
+    KeyCode FirstPressed() const;
+    // Forgets this frame's press of `key`: whoever reads it later this frame does not see it.
+    void Consume(KeyCode key) {
+        if (Valid(key)) pressed_[key] = false;
+    }
+
+    // The player's keys for the named actions (see ActionMap).
+    ActionMap actions;
+    bool ActionDown(std::string_view id) const { return AnyOf(id, &InputState::Down); }
+    bool ActionPressed(std::string_view id) const { return AnyOf(id, &InputState::Pressed); }
+    // Set while a screen takes the next key for itself (rebinding): actions and pausing hear nothing.
+    bool keysTaken = false;
 
     // Relative mouse motion in pixels (y down), counted only while the pointer is captured.
     void AddMouseDelta(Vec2 d) { mouseDelta_ += d; }
@@ -62,7 +69,8 @@ public:
     // while it is set and taken back as soon as it clears.
     bool cursorWanted = false;
 
-    // Esc, P or a gamepad's Start went down this frame: whoever runs the scene may pause.
+    // The pause action's keys (Esc, P) or a gamepad's Start went down this frame: whoever runs the
+    // scene may pause.
     bool PausePressed() const;
 
     // Forgets edges and deltas; called once each logic frame has read them.
@@ -71,6 +79,7 @@ public:
     void ReleaseAll();
 
 private:
+    bool AnyOf(std::string_view id, bool (InputState::*test)(KeyCode) const) const;
     static bool Valid(KeyCode k) { return k >= 0 && k < kKeyCount; }
     std::bitset<kKeyCount> down_, pressed_, released_;
     Vec2 mouseDelta_{0, 0};

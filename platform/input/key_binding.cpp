@@ -6,35 +6,59 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
 
 namespace vr {
 
+const InputState* KeyBinding::State() const { return InputSystem::StateOf(world()); }
+
+bool KeyBinding::FollowsAction() const {
+    const InputState* in = State();
+    return !action.empty() && in && in->actions.Find(action);
+}
+
+std::string KeyBinding::KeyLabel() const {
+    if (FollowsAction()) return InputState::LabelOf(State()->actions.KeyOf(action));
+    return InputState::LabelOf(InputState::KeyFromName(key));
+}
+
 void KeyBinding::Start() {
-    KeyCode code = InputState::KeyFromName(key);
-    if (!showHint || code == kNoKey || !GetComponent<RectTransform>()) return;
-    std::string label = InputState::LabelOf(code);
-    GameObject* badge = world().CreateObject("KeyHint", transform());
-    auto* rt = badge->AddComponent<RectTransform>();
+    std::string label = KeyLabel();
+    if (!showHint || label.empty() || !GetComponent<RectTransform>()) return;
+    GameObject* hint = world().CreateObject("KeyHint", transform());
+    auto* rt = hint->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {1, 0};
     rt->pivot = {0.5f, 0.5f};
     rt->anchoredPosition = {-14, 14};
     rt->sizeDelta = {label.size() > 2 ? 84.0f : 52.0f, 52};
-    auto* back = badge->AddComponent<Image>();
+    auto* back = hint->AddComponent<Image>();
     back->color = {0.08f, 0.06f, 0.12f, 0.85f};
     back->cornerRadius = 12;
     back->raycastTarget = false;  // a tap on the badge still presses the button
-    auto* text = badge->AddComponent<Text>();
+    auto* text = hint->AddComponent<Text>();
     text->text = label;
-    text->fontSize = 30;
+    text->fontSize = kBadgeFontSize;
     text->bold = true;
     text->color = {1, 0.92f, 0.6f, 1};
+    badge_ = Ref<Text>(text);
 }
 
 void KeyBinding::Update() {
-    InputState* in = InputSystem::StateOf(world());
+    const InputState* in = State();
     if (!in) return;
-    if (!in->Pressed(InputState::KeyFromName(key)) && !in->Pressed(InputState::KeyFromName(altKey))) return;
+    if (badge_) {
+        // Fingers tap the buttons: a key name means nothing on a touch screen.
+        if (badge_->gameObject()->activeSelf() == in->touchSeen) badge_->gameObject()->SetActive(!in->touchSeen);
+        // The player may have moved the key since the badge was made.
+        std::string label = KeyLabel();
+        if (label != badge_->text) {
+            badge_->SetText(label);
+            if (auto* rt = badge_->GetComponent<RectTransform>()) rt->sizeDelta.x = label.size() > 2 ? 84.0f : 52.0f;
+        }
+    }
+    bool pressed = FollowsAction() ? in->ActionPressed(action)
+                                   : !in->keysTaken && (in->Pressed(InputState::KeyFromName(key)) ||
+                                                        in->Pressed(InputState::KeyFromName(altKey)));
+    if (!pressed) return;
     if (auto* button = GetComponent<Button>()) button->Press();
 }
 

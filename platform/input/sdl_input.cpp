@@ -1,6 +1,7 @@
 #include "platform/input/sdl_input.h"
 
 #include <SDL2/SDL_gamecontroller.h>
+#include <SDL2/SDL_hints.h>
 #include <SDL2/SDL_touch.h>
 
 #include "platform/core/log.h"
@@ -45,6 +46,13 @@ bool MapButton(Uint8 button, GamepadButton& out) {
     }
 }
 
+// With SDL's mouse-to-touch hint every left-button press and drag also arrives as a finger; the
+// mouse copies are dropped so one press is not taken twice.
+bool MouseIsTouch() {
+    static const bool on = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
+    return on;
+}
+
 }  // namespace
 
 bool FeedSdlEvent(const SDL_Event& e, InputRouter& router, InputState& state, Vec2 window) {
@@ -56,12 +64,12 @@ bool FeedSdlEvent(const SDL_Event& e, InputRouter& router, InputState& state, Ve
             return true;
         case SDL_MOUSEMOTION:
             // Touches also arrive as synthetic mouse events; the finger events handle them.
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || MouseIsTouch()) return true;
             router.MouseMotion({float(e.motion.x), float(e.motion.y)}, {float(e.motion.xrel), float(e.motion.yrel)});
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            if (e.button.which == SDL_TOUCH_MOUSEID || MouseIsTouch()) return true;
             if (KeyCode k = MouseKey(e.button.button); k != kNoKey)
                 router.MouseButton(k, e.type == SDL_MOUSEBUTTONDOWN, {float(e.button.x), float(e.button.y)});
             return true;

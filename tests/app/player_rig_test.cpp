@@ -106,7 +106,7 @@ TEST_F(GameplayRig, ContextButtonsStartHiddenAndAnswerTheirKeys) {
         EXPECT_FALSE(go->activeSelf());
         auto* binding = go->GetComponent<KeyBinding>();
         ASSERT_NE(binding, nullptr);
-        EXPECT_EQ(binding->key, w.key);
+        EXPECT_EQ(binding->KeyLabel(), w.key);
 
         int clicks = 0;
         go->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_scancode.h>
+
 #include <set>
 #include <string>
 
@@ -77,6 +79,21 @@ TEST(AimCaption, WithAToolInHandAReadyCustomerBringsTheUseKey) {
     scene.detection->isUsingItem = true;
     scene.world.Step();
     EXPECT_EQ(Caption(scene), "") << "busy with the customer";
+}
+
+TEST(AimCaption, AfterARebindTheCaptionNamesTheNewKeys) {
+    PlayerScene scene;
+    ActionMap& keys = InputSystem::StateOf(scene.world)->actions;
+    ASSERT_TRUE(keys.Rebind("Pick", SDL_SCANCODE_G).ok);
+    ASSERT_TRUE(keys.Rebind("Use", SDL_SCANCODE_V).ok);
+    scene.AimAtTool("Razor");
+    scene.world.Step();
+    EXPECT_EQ(Caption(scene), "Razor  [G] pick");
+
+    scene.Pick("Headphone");
+    scene.AimAtReadyCustomer();
+    scene.world.Step();
+    EXPECT_EQ(Caption(scene), "[V] use Headphones");
 }
 
 TEST(AimCaption, OnATouchScreenOnlyTheNameShows) {

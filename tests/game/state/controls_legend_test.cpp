@@ -128,16 +128,33 @@ TEST(ControlsLegend, NamesTheKeysTheSceneBinds) {
         KeyBinding* binding = button->GetComponent<KeyBinding>();
         ASSERT_TRUE(binding);
         ASSERT_TRUE(rows.count(action));
-        std::string label = InputState::LabelOf(InputState::KeyFromName(binding->key));
+        std::string label = binding->KeyLabel();
+        ASSERT_FALSE(label.empty());
         EXPECT_EQ(rows[action].substr(0, label.size()), label) << rows[action];
     }
     // The pause row names the keys the pause listens to.
     ASSERT_TRUE(rows.count("Pause"));
-    EXPECT_EQ(rows["Pause"], "Esc / P");
+    EXPECT_EQ(rows["Pause"], "P / Esc");
+    EXPECT_EQ(rows["Move"], "W A S D");
     s.Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_TRUE(s.Paused());
     s.Tap(SDL_SCANCODE_P);
     EXPECT_FALSE(s.Paused());
+}
+
+TEST(ControlsLegend, AfterARebindTheCardNamesTheNewKey) {
+    PlaySession s;
+    ActionMap& keys = s.input.actions;
+    ASSERT_TRUE(keys.Rebind("Pick", SDL_SCANCODE_G).ok);
+    ASSERT_TRUE(keys.Rebind("MoveLeft", SDL_SCANCODE_Z).ok);
+    s.SkipFlyIn();
+    std::map<std::string, std::string> rows = Rows(s);
+    EXPECT_EQ(rows["Pick"], "G");
+    EXPECT_EQ(rows["Move"], "W Z S D");
+    // And again while the card is up.
+    ASSERT_TRUE(keys.Rebind("Approve", SDL_SCANCODE_U).ok);
+    s.Frame();
+    EXPECT_EQ(Rows(s)["Approve"], "U");
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ TEST_F(RigTest, LookClampsThePitchBothWays) {
     EXPECT_NEAR(fpc->pitch(), -80, 0.01f);
 }
 
-TEST_F(RigTest, SensitivityAndInvertYComeFromThePreferences) {
-    PlayerPrefs::SetInt("MouseSensitivity", 50);
-    PlayerPrefs::SetInt("InvertY", 1);
+TEST_F(RigTest, SensitivityScaleAndInvertYTurnTheMouseLook) {
+    fpc->sensitivityScale = 0.5f;
+    fpc->invertY = true;
     input->AddMouseDelta({100, 50});
     world.Step();
     EXPECT_NEAR(fpc->yaw(), -174, 0.01f);

@@ -96,5 +96,19 @@ TEST_F(RouterTest, ATapOnAButtonClicksItOnRelease) {
     EXPECT_EQ(state.lookDrag(), Vec2(0, 0));
 }
 
+// A touch screen has no mouse to hold: fingers let the pointer go, a real click takes it back.
+TEST_F(RouterTest, FingersKeepThePointerFreeUntilARealClickOnTheScene) {
+    router.SetCaptureWanted(true);
+    ASSERT_TRUE(router.ShouldCapture());
+    router.TouchDown(3, {1500, 500}, screen);
+    EXPECT_FALSE(router.ShouldCapture());
+    router.TouchUp(3, {1500, 500});
+    router.SetCaptureWanted(true);
+    EXPECT_FALSE(router.ShouldCapture()) << "still a touch screen between touches";
+
+    router.MouseButton(kMouseLeft, true, {960, 540});
+    EXPECT_TRUE(router.ShouldCapture());
+}
+
 }  // namespace
 }  // namespace vr

@@ -79,6 +79,46 @@ TEST_F(KeyBindingTest, ShowsTheKeyOnABadgeThatLetsTapsThrough) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A button that follows an action answers the action's key, and its badge says so after a rebind.
+TEST_F(KeyBindingTest, AButtonOnAnActionFollowsItsRebind) {
+    input->actions.Declare({"Grab", "Grab", "G", "", ""});
+    Button* grab = MakeButton("GrabButton", {1500, 400}, {200, 200}, clicks);
+    auto* follows = grab->gameObject()->AddComponent<KeyBinding>();
+    follows->action = "Grab";
+    follows->key = "K";  // ignored while the action exists
+    world.Step();
+    Text* badge = world.Find("Canvas/GrabButton/KeyHint")->GetComponent<Text>();
+    EXPECT_EQ(badge->text, "G");
+    Tap(SDL_SCANCODE_G);
+    Tap(SDL_SCANCODE_K);
+    EXPECT_EQ(clicks, 1);
+
+    ASSERT_TRUE(input->actions.Rebind("Grab", SDL_SCANCODE_J).ok);
+    world.Step();
+    EXPECT_EQ(badge->text, "J");
+    EXPECT_EQ(follows->KeyLabel(), "J");
+    Tap(SDL_SCANCODE_G);
+    EXPECT_EQ(clicks, 1);
+    Tap(SDL_SCANCODE_J);
+    EXPECT_EQ(clicks, 2);
+
+    // While a screen takes the keys for itself, no button hears them.
+    input->keysTaken = true;
+    Tap(SDL_SCANCODE_J);
+    Tap(SDL_SCANCODE_F);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(KeyBindingTest, TheBadgeLeavesOnceAFingerTouchesTheScreen) {
+    GameObject* badge = world.Find("Canvas/UseButton/KeyHint");
+    ASSERT_TRUE(badge);
+    input->touchSeen = true;
+    world.Step();
+    EXPECT_FALSE(badge->activeSelf());
+    Tap(SDL_SCANCODE_F);
+    EXPECT_EQ(clicks, 1) << "the key still works";
+}
+
 TEST(KeyNames, NamesResolveCaseInsensitivelyAndUnknownOnesDoNothing) {
     EXPECT_EQ(InputState::KeyFromName("e"), SDL_SCANCODE_E);
     EXPECT_EQ(InputState::KeyFromName("Space"), SDL_SCANCODE_SPACE);

@@ -1,0 +1,4 @@
+#pragma once
+namespace vr::game {
+void RegisterSettingsComponents();
+}
