@@ -56,6 +56,9 @@ void Item::PikBox(Transform* parent) {
     }
     // Picked up again before it went back by itself.
     CancelInvoke(kReturnToTable);
+    const bool smaller = holdPosition && holdPosition->transform().localScale != Vec3{1, 1, 1};
+    if (smaller && !inHandScale_) tableScale_ = transform()->localScale;
+    inHandScale_ = inHandScale_ || smaller;
     transform()->SetParent(parent, true);
     if (rb) {
         rb->useGravity = false;
@@ -86,6 +89,7 @@ void Item::TweenIntoHand(bool wakeAnchorOnStart) {
         ItemPicked = true;
     };
     // Without a marker only the position tween settles the flags; with one both do.
+    if (inHandScale_ && holdPosition) tween::Scale(transform(), holdPosition->transform().localScale, t);
     Tween turn = tween::LocalRotate(transform(), rotation, t);
     if (holdPosition && !wakeAnchorOnStart) turn.OnComplete(Guarded(self, settle));
     Tween move = tween::LocalMove(transform(), position, t);
@@ -115,6 +119,8 @@ void Item::ReturnToTable() {
     if (gm && gm->equipmentsParent) transform()->SetParent(&gm->equipmentsParent->transform(), true);
     const Transform& slot = itemsTablePosition->transform();
     auto self = Self<Item>();
+    if (inHandScale_) tween::Scale(transform(), tableScale_, kTableTweenTime);
+    inHandScale_ = false;
     tween::LocalRotate(transform(), slot.localRotation, kTableTweenTime);
     tween::LocalMove(transform(), slot.localPosition, kTableTweenTime)
         .OnComplete(Guarded(self, [](Item& item) {
@@ -127,6 +133,9 @@ void Item::ReturnToTable() {
 void Item::ThrowBox(Vec3 hitPoint, float throwforce) {
     PlayOnce(throwFx);
     transform()->SetParent(nullptr, true);
+    // Full size in flight: what hits the customer is the tool from the table.
+    if (inHandScale_) transform()->localScale = tableScale_;
+    inHandScale_ = false;
     if (rb) {
         rb->constraints = RigidbodyConstraints::None;
         rb->useGravity = true;

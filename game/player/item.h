@@ -89,6 +89,11 @@ private:
     void PlayOnce(const std::string& clip);
     // The hold tweens; the pick's position tween also wakes the hand anchor when it starts.
     void TweenIntoHand(bool wakeAnchorOnStart);
+
+    // A bulky tool is held smaller (the hold marker's scale) so the customer stays in view; this is
+    // its size on the table, given back when it leaves the hand.
+    Vec3 tableScale_{1, 1, 1};
+    bool inHandScale_ = false;
 };
 
 }  // namespace vr::game

@@ -1,8 +1,10 @@
 #include "game/state/register_state.h"
 
 #include "game/state/controls_legend.h"
+#include "game/state/controls_panel.h"
 #include "game/state/cutscene_overlay.h"
 #include "game/state/gameplay_manager.h"
+#include "game/state/hint_steps.h"
 #include "game/state/routine_runner.h"
 #include "game/state/startup_loader.h"
 #include "game/state/test.h"
@@ -17,6 +19,8 @@ void RegisterStateComponents() {
     RegisterComponent<StartupLoader>("StartupLoader");
     RegisterComponent<CutsceneOverlay>("CutsceneOverlay");
     RegisterComponent<ControlsLegend>("ControlsLegend");
+    RegisterComponent<ControlsPanel>("ControlsPanel");
+    RegisterComponent<HintSteps>("HintSteps");
 }
 
 }  // namespace vr::game

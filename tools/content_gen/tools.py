@@ -437,6 +437,16 @@ def extra_children(name):
 # The rocket bag is the one pick that asks for an interstitial.
 AD_ON_PICK = {"JetBag"}
 HOLD_TIME = 0.25  # seconds from the table into the hand
+# Bulky tools ride smaller, lower and further out to the right in the hand, so that the customer's
+# face and the crosshair stay in view: (offset from the grip in the camera's axes, scale).
+HELD_SMALLER = {
+    "Helmet": ([0.06, -0.08, 0.05], 0.6),
+    "HorseMask": ([0.06, -0.1, 0.05], 0.55),
+    "XrayScanner": ([0.05, -0.06, 0.03], 0.75),
+}
+# Long tools tip forward, away from the eye, and lean out to the right instead of standing up
+# beside the customer's face (degrees, added to the tool's own hold pose).
+HELD_TILT = {"BaseballBat": [40, 0, -30]}
 
 
 def item(name):
@@ -450,6 +460,13 @@ TABLE_CENTRE = [0, 0, -3.45]  # the guard stands behind it at z -2.65, the custo
 ROW_Z = {"far": -0.17, "near": 0.19}  # local to the table centre
 
 
+def hold_point(name, info):
+    at, scale = HELD_SMALLER.get(name, ([0, 0, 0], 1))
+    tilt = HELD_TILT.get(name, [0, 0, 0])
+    pose = [info["hold"][i] + tilt[i] for i in range(3)]
+    return obj("HoldPoint", at, pose, scale=[scale] * 3 if scale != 1 else None)
+
+
 def template(name):
     parts, info = TOOLS[name]()
     model = obj("Model", [0, 0, 0], components=parts)
@@ -461,7 +478,7 @@ def template(name):
         box_collider(size, centre),
         {"type": "Outline", "enabled": False, "outlineColor": [1, 0.85, 0.2], "outlineWidth": 0.008},
         item(name),
-    ] + TOOL_COMPONENTS[name], children=[model, obj("HoldPoint", [0, 0, 0], info["hold"])] + extra_children(name))
+    ] + TOOL_COMPONENTS[name], children=[model, hold_point(name, info)] + extra_children(name))
     inherit_layer(root)
     write(f"templates/Tool_{name}.json", {"name": f"Tool_{name}", "root": root})
     return model, info
@@ -476,7 +493,12 @@ def rest_footprint(model, rest):
 def table():
     wood, felt, cloth = "#141014", "#1b3a2a", "#7a0c22"
     parts = [
-        mesh("Box", [2.8, 0.05, 0.75], wood, offset=[0, 0.92, 0]),
+        # A wooden rim around the felt rather than a slab under it: the slab's hidden top would be
+        # rasterised over most of the guard's view for nothing.
+        mesh("Box", [2.8, 0.05, 0.04], wood, offset=[0, 0.92, -0.355]),
+        mesh("Box", [2.8, 0.05, 0.04], wood, offset=[0, 0.92, 0.355]),
+        mesh("Box", [0.04, 0.05, 0.67], wood, offset=[-1.38, 0.92, 0]),
+        mesh("Box", [0.04, 0.05, 0.67], wood, offset=[1.38, 0.92, 0]),
         mesh("Box", [2.72, 0.005, 0.67], felt, offset=[0, 0.9475, 0]),
         mesh("Box", [2.82, 0.03, 0.02], BRASS, offset=[0, 0.93, -0.385]),
         mesh("Box", [2.82, 0.03, 0.02], BRASS, offset=[0, 0.93, 0.385]),

@@ -3,6 +3,8 @@
 // hands empty, and helpers to aim the camera and to wait for a ready customer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/player/item.h"
 #include "game/player/player_detection.h"
 #include "game/state/gameplay_manager.h"
@@ -14,7 +16,11 @@ namespace vr::game::testing {
 
 class PlayerScene : public CustomerScene {
 public:
-    explicit PlayerScene(uint64_t seed = 1) : CustomerScene(seed) {
+    // `beforeLoad` runs on the fresh world before the scene loads (preferences of a returning guard).
+    explicit PlayerScene(uint64_t seed = 1, std::function<void()> beforeLoad = {})
+        : CustomerScene(seed, {}, [beforeLoad](GameWorld&) {
+              if (beforeLoad) beforeLoad();
+          }) {
         Item::ItemPicked = false;  // shared by every item and kept across scenes
         world.Step();              // the cutscene is created on the first frame
         GameplayManager* gm = GameplayManager::instance.Get();

@@ -1,6 +1,6 @@
-// The new player's hint arrows are fixed on the screen, so they are right for the view the guard
-// opens with: each must point at what its caption names, and stay clear of the pick button that
-// comes up when the guard aims at that tool.
+// The new player's hint arrows in the view the guard opens with: each must point at what its
+// caption names, and stay clear of the pick button that comes up when the guard aims at that tool.
+// (Both are shown here; in play they come one at a time.)
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -34,6 +34,9 @@ protected:
         ui = scene.world.GetSystem<UISystem>();
         ASSERT_TRUE(ui);
         ui->SetScreenSize(kWidth, kHeight);
+        scene.world.Step();
+        for (const char* hint : {"FirstArrow", "ScannerArrow"})
+            if (Transform* t = scene.world.Find("HUD")->transform().Find(hint)) t->gameObject()->SetActive(true);
         scene.world.Step();  // the opening view, untouched
         ui->Layout();
     }
