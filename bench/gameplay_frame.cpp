@@ -3,12 +3,15 @@
 //
 //   build/bench_gameplay_frame
 //
+//   build/bench_gameplay_frame --benchmark_filter=CustomersAlive   (cost of each customer alive)
+//
 // Goals: under 50 us per frame; under 20 us with a rocket flight and a scan running; over 1,000
 // simulated minutes per wall second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/world/game_world.h"
 #include "game/customers/autoplay_verdicts.h"
@@ -161,6 +164,87 @@ void GameplayFrameRocketAndScan(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.Objects().size());
 }
 BENCHMARK(GameplayFrameRocketAndScan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One frame with N customers alive (1, 4, 16, 32), all walking up and down the street. The queue's
+// own first customer counts as one; the rest are made from the same templates and sent between two
+// points 8 m apart, turning back each time they arrive. us_per_customer is the frame's cost over the
+// empty street's divided by N, from the same run.
+bool WalkAgain(Customer* c, int i) {
+    if (!c) return false;
+    const float lane = 1.5f + 0.6f * static_cast<float>(i % 8);
+    const float side = (i / 8) % 2 == 0 ? -4.0f : 4.0f;
+    Vec3 at = c->transform()->position();
+    Vec3 to{at.x > 0 ? -side : side, at.y, lane};
+    c->MoveTowardsPointFrontOfPlayer(to, 4.0f + 0.25f * static_cast<float>(i % 5));
+    return true;
+}
+
+struct Crowd {
+    std::vector<Ref<Customer>> walkers;
+    int made = 0;
+};
+
+Crowd FillStreet(GameWorld& world, int alive) {
+    LoadGameplay(world);
+    world.Advance(1.0);  // the queue's first customer is on its way
+    Crowd crowd;
+    CustomerManager* manager = CustomerManager::instance.Get();
+    if (!manager) return crowd;
+    crowd.made = static_cast<int>(world.FindObjectsOfType<Customer>().size());
+    SceneManager& scenes = *SceneManager::Of(world);
+    const auto& templates = manager->customerPrefabs;
+    for (int i = crowd.made; i < alive && !templates.empty(); ++i) {
+        Vec3 at{-4.0f + 0.2f * static_cast<float>(i), 0, 1.5f + 0.1f * static_cast<float>(i)};
+        GameObject* made = scenes.Instantiate(templates[static_cast<size_t>(i) % templates.size()], at, Quat{1, 0, 0, 0});
+        Customer* c = made ? made->GetComponent<Customer>() : nullptr;
+        if (!c) break;
+        crowd.walkers.emplace_back(c);
+        WalkAgain(c, i);
+        ++crowd.made;
+    }
+    world.Step();
+    return crowd;
+}
+
+double FrameMicros(GameWorld& world, Crowd& crowd, int frames) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) {
+        TimedStep(world);
+        // Each walk lasts at least 4 s: every 4 s, turn everyone back.
+        if ((f + 1) % 240 == 0)
+            for (size_t i = 0; i < crowd.walkers.size(); ++i) WalkAgain(crowd.walkers[i].Get(), static_cast<int>(i));
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// Frame cost with this many customers alive, in a world of its own.
+double CrowdFrameMicros(int alive, int* made) {
+    constexpr int kFrames = 1200;
+    GameWorld world;
+    Crowd crowd = FillStreet(world, alive);
+    *made = crowd.made;
+    return FrameMicros(world, crowd, kFrames);
+}
+
+void CustomersAlive(benchmark::State& state) {
+    const int alive = static_cast<int>(state.range(0));
+    double with = 0, base = 0;
+    int made = 0, one = 0;
+    for (auto _ : state) {
+        // The street with only the queue's first customer, then with the crowd.
+        base = CrowdFrameMicros(1, &one);
+        with = CrowdFrameMicros(alive, &made);
+    }
+    if (made < alive || one != 1) {
+        state.SkipWithError("the street did not hold the customers asked for");
+        return;
+    }
+    state.counters["customers"] = made;
+    state.counters["us_per_frame"] = with;
+    state.counters["us_per_frame_one"] = base;
+    state.counters["us_per_customer"] = made > 1 ? (with - base) / (made - 1) : 0;
+}
+BENCHMARK(CustomersAlive)->Arg(1)->Arg(4)->Arg(16)->Arg(32)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Thirty minutes of game time with the autoplay deciding every customer, timed on the wall clock.
 void SimulatedMinutesPerSecond(benchmark::State& state) {

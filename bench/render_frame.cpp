@@ -1,5 +1,7 @@
 // Rendered frame time at 1280x720 of a night street: ~600 shapes of all ten kinds, 8 point lights,
-// a moon and some neon dust, drawn through SDL's offscreen driver (llvmpipe without a GPU).
+// a moon and some neon dust, drawn through SDL's offscreen driver (llvmpipe without a GPU); and of
+// the game's own gameplay scene as the guard sees it 14 s in (table, tools, a customer in front),
+// the world only: the UI is timed by the executable's --bench-frames.
 //
 //   LP_NUM_THREADS=2 build/bench_render_frame
 //
@@ -14,7 +16,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/world/game_world.h"
+#include "platform/animation/register_animation.h"
+#include "platform/audio/register_audio.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/network.h"
+#include "platform/ui/register_ui.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -201,6 +210,22 @@ void BuildStreet(World& w) {
     w.Advance(1.0);
 }
 
+void Report(benchmark::State& state, const Renderer& renderer, std::vector<double> ms, size_t renderers,
+            const char* what) {
+    std::sort(ms.begin(), ms.end());
+    double mean = 0;
+    for (double v : ms) mean += v;
+    mean /= static_cast<double>(ms.size());
+    double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(ms.size())))];
+    state.counters["renderers"] = static_cast<double>(renderers);
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["mean_ms"] = mean;
+    state.counters["p99_ms"] = p99;
+    std::printf("render %s, %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n", what,
+                renderers, renderer.stats().drawCalls, kWidth, kHeight, mean, p99, ms.size());
+}
+
 void BM_RenderStreet(benchmark::State& state) {
     static OffscreenContext context;
     static bool created = context.Create(kWidth, kHeight);
@@ -233,22 +258,53 @@ void BM_RenderStreet(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(ms.begin(), ms.end());
-    double mean = 0;
-    for (double v : ms) mean += v;
-    mean /= static_cast<double>(ms.size());
-    double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(ms.size())))];
-    size_t renderers = world.FindObjectsOfType<MeshRenderer>().size();
-    state.counters["renderers"] = static_cast<double>(renderers);
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
-    state.counters["mean_ms"] = mean;
-    state.counters["p99_ms"] = p99;
-    std::printf("render %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n",
-                renderers, renderer.stats().drawCalls, kWidth, kHeight, mean, p99, ms.size());
+    Report(state, renderer, std::move(ms), world.FindObjectsOfType<MeshRenderer>().size(), "street");
+}
+
+// The gameplay scene run to 14 s, then drawn while it goes on (logic steps are not timed).
+void BM_RenderGuardView(benchmark::State& state) {
+    static OffscreenContext context;
+    static bool created = context.Create(kWidth, kHeight);
+    if (!created) {
+        state.SkipWithError(context.error().c_str());
+        return;
+    }
+    RegisterUiComponents();
+    RegisterAudioComponents();
+    RegisterAnimationComponents();
+    Network::SetOverride(true);
+    Log::SetPrintLevel(LogLevel::Off);
+    GameWorld world;
+    LoadResult loaded = SceneManager::Of(world)->LoadSceneNow("Gameplay");
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.message().c_str());
+        return;
+    }
+    while (world.time.time < 14.0) world.Step();
+    Renderer renderer;
+    if (!renderer.Init()) {
+        state.SkipWithError(renderer.error().c_str());
+        return;
+    }
+    renderer.Render(world, kWidth, kHeight);
+    renderer.Screenshot("/tmp/render_bench_guard.png");
+    context.Present();
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        world.Step();
+        auto start = std::chrono::steady_clock::now();
+        renderer.Render(world, kWidth, kHeight);
+        context.Present();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Report(state, renderer, std::move(ms), world.FindObjectsOfType<MeshRenderer>().size(), "guard's view at 14 s");
 }
 
 }  // namespace
+
+BENCHMARK(BM_RenderGuardView)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Arg: copies of an 8-shape row added behind the street (1 = the street alone, 0 = no camera:
 // only the sky, the floor of what a frame costs here).

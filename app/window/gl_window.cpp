@@ -56,6 +56,19 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
     return true;
 }
 
+bool GlWindow::vsyncActive() const {
+    // The offscreen driver has no display to wait for, whatever the interval says.
+    return context_ && !offscreen_ && SDL_GL_GetSwapInterval() != 0;
+}
+
+double GlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
+}
+
 void GlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

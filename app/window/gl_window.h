@@ -30,6 +30,12 @@ public:
     const std::string& driver() const { return driver_; }
     bool offscreen() const { return offscreen_; }
 
+    // True when swaps wait for the display: asked for and granted by the driver. Asked of the
+    // context each time, so a change made elsewhere (the settings) counts at once.
+    bool vsyncActive() const;
+    // The display's refresh rate in Hz, 60 when it does not say.
+    double RefreshRate() const;
+
     void ToggleFullscreen();
     // Drawable size in pixels.
     void Size(int& width, int& height) const;

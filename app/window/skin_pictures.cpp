@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265f;
 // Every picture draws in a 0..1 square mapped onto the rect, with colours given as 0xRRGGBB.
 class Canvas {
 public:
-    Canvas(ImDrawList* dl, Rect r, Color tint) : dl(dl), r_(r), tint_(tint) {}
+    Canvas(ImDrawList* list, Rect r, Color tint) : dl(list), r_(r), tint_(tint) {}
 
     ImVec2 P(float x, float y) const { return {r_.min.x + x * r_.width(), r_.min.y + y * r_.height()}; }
     float S(float len) const { return len * std::min(r_.width(), r_.height()); }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/window/skin_pictures.h"
@@ -23,6 +25,11 @@ ImU32 Col(Color c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
 }
 ImVec2 V(Vec2 v) { return {v.x, v.y}; }
+
+std::vector<unsigned char> ReadWhole(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 ImVec2 Rotate(ImVec2 p, ImVec2 c, float degrees) {
     float r = degrees * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
@@ -43,16 +50,28 @@ bool UiPainter::LoadFonts() {
     // atlas stays a few megabytes.
     static const ImWchar wide[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2190, 0x2199, 0};
     static const ImWchar ascii[] = {0x0020, 0x007E, 0};
+    regularFile_ = ReadWhole(kRegular);
+    if (haveBold) boldFile_ = ReadWhole(kBold);
+    auto add = [&io](std::vector<unsigned char>& file, float size, ImFontConfig& config, const ImWchar* ranges) {
+        if (file.empty()) return static_cast<ImFont*>(nullptr);
+        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size, &config, ranges);
+    };
     for (float size : kSizes) {
         ImFontConfig config;
         config.OversampleH = size <= 32 ? 2 : 1;
         config.OversampleV = 1;
+        config.FontDataOwnedByAtlas = false;
         const ImWchar* ranges = size <= 44 ? wide : ascii;
-        ImFont* regular = io.Fonts->AddFontFromFileTTF(kRegular, size, &config, ranges);
-        ImFont* bold = haveBold ? io.Fonts->AddFontFromFileTTF(kBold, size, &config, ranges) : regular;
+        ImFont* regular = add(regularFile_, size, config, ranges);
+        ImFont* bold = haveBold ? add(boldFile_, size, config, ranges) : regular;
         if (regular) fonts_.push_back({size, regular, bold ? bold : regular});
     }
     return !fonts_.empty();
+}
+
+void UiPainter::ReleaseFontFiles() {
+    regularFile_ = {};
+    boldFile_ = {};
 }
 
 ImFont* UiPainter::FontFor(float pixels, bool bold) const {

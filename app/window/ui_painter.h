@@ -17,6 +17,8 @@ public:
     // Loads the fonts into ImGui's atlas; call before the atlas is built. False if none loaded
     // (then ImGui's own font is used).
     bool LoadFonts();
+    // Once the atlas is built and uploaded: the font files' bytes are no longer read.
+    void ReleaseFontFiles();
 
     void Paint(ImDrawList* dl, const std::vector<DrawItem>& items) const;
 
@@ -38,6 +40,8 @@ private:
         ImFont* bold;
     };
     std::vector<SizedFont> fonts_;
+    // Each file read once and shared by every size, not a copy per size.
+    std::vector<unsigned char> regularFile_, boldFile_;
 };
 
 }  // namespace vr::app

@@ -26,7 +26,12 @@ int CountAlive(World& world) {
 void AutoplayVerdicts::Update(World& world, float /*dt*/) {
     CustomerManager* manager = CustomerManager::instance.Get();
     if (!manager) return;
-    maxAlive_ = std::max(maxAlive_, CountAlive(world));
+    // Customers only arrive with new components; between those the count can only fall, which
+    // leaves the maximum as it is.
+    if (world.componentsVersion() != countedVersion_) {
+        countedVersion_ = world.componentsVersion();
+        maxAlive_ = std::max(maxAlive_, CountAlive(world));
+    }
     std::erase_if(seen_, [](const Ref<Customer>& r) { return !r; });
     for (Customer* c : {manager->firstCustomer.Get(), manager->secondCustomer.Get()}) {
         if (!c ||

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted player for headless runs: approves and rejects, in turn, whichever customer stands ready
 // at the guard, and keeps the figures for the closing summary line.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ private:
     int approved_ = 0;
     int rejected_ = 0;
     int maxAlive_ = 0;
+    uint64_t countedVersion_ = ~uint64_t{0};  // components version maxAlive_ last looked at
     std::vector<Ref<Customer>> seen_;  // queued customers already counted, while they live
     bool approveNext_ = true;
 };

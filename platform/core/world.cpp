@@ -36,6 +36,7 @@ World::~World() {
     FlushDestroyed();
     routines_.Clear();
     objects_.clear();
+    systemMemo_.clear();
     systems_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -167,6 +168,7 @@ void World::DestroyNow(GameObject* obj) {
     for (Transform* k : obj->transform_.children_) k->parent_ = nullptr;
     obj->transform_.children_.clear();
     obj->MarkDead();
+    ++deadObjects_;
 }
 
 void World::FlushDestroyed() {
@@ -179,13 +181,9 @@ void World::FlushDestroyed() {
         objs.swap(destroyObjects_);
         for (GameObject* o : objs) DestroyNow(o);
     }
-    bool anyDead = false;
-    for (auto& o : objects_)
-        if (!o->IsAlive()) {
-            anyDead = true;
-            break;
-        }
-    if (anyDead) {
+    // Counted as they die, so a quiet frame does not walk every object.
+    if (deadObjects_ > 0) {
+        deadObjects_ = 0;
         if (componentsDirty_) {
             components_.erase(std::remove_if(components_.begin(), components_.end(),
                                              [](Component* c) { return !c->IsAlive(); }),

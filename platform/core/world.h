@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -74,9 +75,19 @@ public:
     }
     template <class S>
     S* GetSystem() const {
+        // Systems are only ever appended, so a system once found stays the first match; a miss
+        // holds until the next one is added. Asked many times a frame, hence the memo.
+        const std::type_info* type = &typeid(S);
+        for (const SystemMemo& m : systemMemo_)
+            if (m.type == type && (m.found || m.systems == systems_.size())) return static_cast<S*>(m.found);
+        S* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<S*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<S*>(s.get())) {
+                found = t;
+                break;
+            }
+        Remember(type, found);
+        return found;
     }
 
     Scheduler& scheduler() { return scheduler_; }
@@ -98,6 +109,8 @@ public:
     void RegisterComponent(Component* c);
     void QueueStart(Component* c);
     bool inFrame() const { return inFrame_; }
+    // Changes whenever a component is added to the world or a dead one leaves it.
+    uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class GameObject;
@@ -112,6 +125,20 @@ private:
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void ReleaseComponent(Component* c);
+    // What GetSystem<type> gave; `found` holds the S* it returns.
+    struct SystemMemo {
+        const std::type_info* type;
+        void* found;
+        size_t systems;  // systems_.size() when a miss was recorded
+    };
+    void Remember(const std::type_info* type, void* found) const {
+        for (SystemMemo& m : systemMemo_)
+            if (m.type == type) {
+                m = {type, found, systems_.size()};
+                return;
+            }
+        systemMemo_.push_back({type, found, systems_.size()});
+    }
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
@@ -123,6 +150,8 @@ private:
     std::vector<GameObject*> batchObjects_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::unique_ptr<System>> systems_;
+    mutable std::vector<SystemMemo> systemMemo_;
+    size_t deadObjects_ = 0;  // marked dead but still in objects_
     Scheduler scheduler_;
     RoutineRunner routines_;
     int loadBatch_ = 0;

@@ -187,9 +187,9 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                 Add(s.batches, batchSlots_, view.Key(*m, model, centre), ShapeInstance(*m, model));
             } else if (auto* o = dynamic_cast<Outline*>(raw)) {
                 // The hull covers the object and everything under it that draws.
-                for (MeshRenderer* m : object->GetComponentsInChildren<MeshRenderer>()) {
-                    if (!m->enabled()) continue;
-                    Mat4 model = m->ShapeMatrix();
+                for (MeshRenderer* part : object->GetComponentsInChildren<MeshRenderer>()) {
+                    if (!part->enabled()) continue;
+                    Mat4 model = part->ShapeMatrix();
                     Vec3 centre{model[3]};
                     float radius = BoundingRadius(model);
                     // The hull grows by its width, up to three times that at sharp corners.
@@ -199,7 +199,7 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                     }
                     InstanceData d{model, Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth), Vec4(-1)};
                     // Same sides as the shape it wraps, so the hull follows its facets.
-                    Add(s.outlines, outlineSlots_, view.Key(*m, model, centre), d);
+                    Add(s.outlines, outlineSlots_, view.Key(*part, model, centre), d);
                 }
             } else if (auto* l = dynamic_cast<Light*>(raw)) {
                 Vec3 color = Rgb(l->color) * l->intensity;

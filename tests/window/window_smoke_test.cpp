@@ -5,12 +5,48 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
 
 bool OnPath(const char* tool) {
     return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs the executable in a virtual window with `args`; its output lands in `dir`/log.txt.
+int RunInWindow(const std::string& binary, const std::filesystem::path& dir, const std::string& args) {
+    std::string run = binary + " " + args + " --data-dir " + (dir / "data").string();
+    std::string command = OnPath("xvfb-run") ? "xvfb-run -a -s '-screen 0 1280x720x24' " + run
+                                             : "env -u DISPLAY SDL_VIDEODRIVER=offscreen " + run;
+    command = "XDG_STATE_HOME=" + (dir / "state").string() + " LP_NUM_THREADS=2 " + command + " > " +
+              (dir / "log.txt").string() + " 2>&1";
+    return std::system(command.c_str());
+}
+
+TEST(WindowSmoke, BenchTimesTheFramesAfterTheMomentAskedFor) {
+    const char* binary = std::getenv("VR_BINARY");
+    if (!binary || !std::filesystem::exists(binary)) GTEST_SKIP() << "VR_BINARY is not set to the built executable";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vr_window_bench";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(RunInWindow(binary, dir, "--scene 2 --no-vsync --bench-frames 12 --bench-at 3 --bench-phases"), 0)
+        << "see " << (dir / "log.txt");
+    std::ifstream in(dir / "log.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::smatch m;
+    const std::string log = text.str();
+    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(frames=(\d+) mean_ms=([0-9.]+) p99_ms=([0-9.]+) first_frame_ms=([0-9.]+))")))
+        << log;
+    EXPECT_EQ(m[1], "12");
+    EXPECT_GT(std::stod(m[2]), 0);
+    EXPECT_GE(std::stod(m[3]), std::stod(m[2])) << "with 12 frames the p99 is the slowest";
+    EXPECT_GT(std::stod(m[4]), 0) << "the first frame is shown before the untimed run to --bench-at";
+    EXPECT_TRUE(std::regex_search(log, std::regex(R"(phases_ms logic=[0-9.]+ world=[0-9.]+ ui=[0-9.]+ present=)")))
+        << log;
 }
 
 TEST(WindowSmoke, GameplayScreenshotIsAPicture) {

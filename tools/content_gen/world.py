@@ -282,7 +282,8 @@ def facade():
 def lobby():
     # Seen through the open door: a short red-lit lobby. Walls stop the player walking off into the void.
     parts = [
-        mesh("Box", [5, 0.1, 4.2], "#1a0a14", offset=[0, -0.05, 2.5]),
+        # The floor reaches back to the club front through the doorway, or the sky shows in the seam.
+        mesh("Box", [5, 0.1, 4.6], "#1a0a14", offset=[0, -0.05, 2.3]),
         mesh("Box", [5, 3.4, 0.2], "#5a0718", offset=[0, 1.7, 4.5], emissive="#ff1040", strength=0.12),
         mesh("Box", [5, 0.2, 4.2], "#120610", offset=[0, 3.3, 2.5]),
     ]

@@ -30,6 +30,10 @@ Renderer::~Renderer() {
 void Renderer::Release() {
     if (!ready_) return;
     sky_.Release();
+    if (skyQuery_) glDeleteQueries(1, &skyQuery_);
+    skyQuery_ = 0;
+    skyQueryPending_ = false;
+    skyVisibility_ = {};
     for (GLuint p : {meshProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
     for (GLuint b : {vertexBuffer_, indexBuffer_, particleQuad_, particleBuffer_})
@@ -88,6 +92,7 @@ bool Renderer::Init() {
         return false;
     }
     FindUniforms(meshProgram_, meshU_);
+    glGenQueries(1, &skyQuery_);
 
     glGenVertexArrays(1, &geometryVao_);
     glBindVertexArray(geometryVao_);
@@ -163,6 +168,31 @@ int Renderer::DrawGeometry(const WorldGeometry& g) {
     return calls;
 }
 
+bool Renderer::SkyWanted(const Mat4& viewProj) {
+    if (skyQueryPending_) {
+        GLuint ready = 0;
+        glGetQueryObjectuiv(skyQuery_, GL_QUERY_RESULT_AVAILABLE, &ready);
+        if (ready) {
+            GLuint passed = 0;
+            glGetQueryObjectuiv(skyQuery_, GL_QUERY_RESULT, &passed);
+            skyVisibility_.Found(passed, skyQueryView_);
+            skyQueryPending_ = false;
+        }
+    }
+    return skyVisibility_.ShouldDraw(viewProj);
+}
+
+int Renderer::DrawSky(const SceneLook& look, const Mat4& view, const Mat4& proj, int height) {
+    stats_.skyDrawn = true;
+    GLuint query = 0;
+    if (!skyQueryPending_) {
+        query = skyQuery_;
+        skyQueryPending_ = true;
+        skyQueryView_ = proj * view;
+    }
+    return sky_.Draw(look, view, proj, height, query);
+}
+
 void Renderer::DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up) {
     size_t total = scene.additiveParticles.size() + scene.blendedParticles.size();
     stats_.particles = total;
@@ -233,8 +263,15 @@ void Renderer::Render(const World& world, int width, int height) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // The sky dome covers every pixel the world leaves open, so only depth needs clearing: for
-    // llvmpipe a colour clear is one more pass over the whole frame.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // llvmpipe a colour clear is one more pass over the whole frame. Without the sky (hidden last
+    // time it was looked at) a gap something opened since shows the fog colour, not an old frame.
+    const bool sky = !camera || SkyWanted(viewProj);
+    if (!sky) {
+        glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
     if (camera) {
         stats_.instances = scene.InstanceCount();
@@ -286,10 +323,11 @@ void Renderer::Render(const World& world, int width, int height) {
             glCullFace(GL_BACK);
         }
         glEnable(GL_DEPTH_TEST);
-        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
+        if (sky) stats_.drawCalls += DrawSky(scene.look, view, proj, height);
         DrawParticles(scene, viewProj, right, up);
     } else {
         glDisable(GL_DEPTH_TEST);
+        stats_.skyDrawn = true;
         stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
     }
     glBindVertexArray(0);

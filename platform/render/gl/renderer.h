@@ -9,6 +9,7 @@
 
 #include "platform/render/render_scene.h"
 #include "platform/render/gl/sky.h"
+#include "platform/render/sky_visibility.h"
 #include "platform/render/world_geometry.h"
 
 namespace vr {
@@ -17,6 +18,7 @@ class World;
 
 struct RenderStats {
     int drawCalls = 0;
+    bool skyDrawn = false;
     size_t instances = 0;  // shapes and hulls
     size_t triangles = 0;
     size_t particles = 0;
@@ -47,6 +49,10 @@ public:
 private:
     // Uploads `geometry` and draws its ranges; returns the draw calls made.
     int DrawGeometry(const WorldGeometry& geometry);
+    // Reads a finished sky query; false while earlier queries found the sky hidden.
+    bool SkyWanted(const Mat4& viewProj);
+    // The sky behind the world, counted by the query when none is in flight.
+    int DrawSky(const SceneLook& look, const Mat4& view, const Mat4& proj, int height);
     void DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up);
     void Release();
 
@@ -64,6 +70,10 @@ private:
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     WorldGeometry shapes_, hulls_;
     SkyPainter sky_;
+    SkyVisibility skyVisibility_;
+    GLuint skyQuery_ = 0;
+    bool skyQueryPending_ = false;
+    Mat4 skyQueryView_{1};
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     size_t particleCapacity_ = 0;
     SceneGatherer gatherer_;

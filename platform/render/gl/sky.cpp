@@ -225,7 +225,7 @@ bool SkyPainter::Init(std::string& error) {
     return true;
 }
 
-int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight) {
+int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight, GLuint query) {
     if (!domeProgram_) return 0;
     // Directions only: the sky is infinitely far, so the camera's position does not move it.
     Mat4 skyViewProj = proj * Mat4(glm::mat3(view));
@@ -240,7 +240,9 @@ int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, 
     glUniform3fv(Loc(domeProgram_, "uHorizon"), 1, glm::value_ptr(look.skyHorizon));
     glUniform3fv(Loc(domeProgram_, "uFogColor"), 1, glm::value_ptr(look.fogColor));
     glBindVertexArray(domeVao_);
+    if (query) glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
     glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+    if (query) glEndQuery(GL_ANY_SAMPLES_PASSED);
     ++calls;
 
     glEnable(GL_BLEND);

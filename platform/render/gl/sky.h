@@ -25,7 +25,8 @@ public:
 
     // Draws at the far plane with depth test LEQUAL (what is already drawn stays in front).
     // `view` and `proj` are the camera's; only the rotation of the view is used. Returns draw calls.
-    int Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight);
+    // With `query` (an occlusion query name), the dome's passing samples are counted into it.
+    int Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight, GLuint query = 0);
 
 private:
     GLuint domeProgram_ = 0, starProgram_ = 0, moonProgram_ = 0;

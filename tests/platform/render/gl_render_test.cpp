@@ -243,3 +243,39 @@ TEST_F(GlRenderTest, ShapesOfAnyMeshShareDrawCallsOnlyPlanesAddOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Its own renderer: what it learns about the sky must not leak into the other tests.
+TEST_F(GlRenderTest, AHiddenSkyIsLeftOutWithTheSamePictureAndComesBackWhenUncovered) {
+    Renderer own;
+    ASSERT_TRUE(own.Init()) << own.error();
+    auto frame = [&] {
+        own.Render(world, kWidth, kHeight);
+        return own.ReadPixels();
+    };
+    MeshRenderer* wall = Box({0, 0, 3}, {0.2f, 0.6f, 0.3f, 1});
+    wall->size = {20, 20, 0.5f};
+    const std::vector<uint8_t> first = frame();
+    ASSERT_TRUE(own.stats().skyDrawn);
+    // The query answers within a frame or two; from then on the sky is left out.
+    int skipped = 0;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame(), first) << "frame " << i;
+        skipped += own.stats().skyDrawn ? 0 : 1;
+    }
+    EXPECT_GE(skipped, 2);
+
+    // The wall goes; the picture must be the sky's again once it is looked at, and stays so.
+    wall->gameObject()->SetActive(false);
+    Renderer fresh;
+    ASSERT_TRUE(fresh.Init()) << fresh.error();
+    fresh.Render(world, kWidth, kHeight);
+    const std::vector<uint8_t> open = fresh.ReadPixels();
+    std::vector<uint8_t> now;
+    for (int i = 0; i <= SkyVisibility::kRecheckFrames + 2 && now != open; ++i) now = frame();
+    EXPECT_EQ(now, open) << "the sky did not come back";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), open) << "frame " << i << " after it came back";
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "platform/render/sky_visibility.h"
+
+#include <cmath>
+
+namespace vr {
+
+namespace {
+float LargestChange(const Mat4& a, const Mat4& b) {
+    float most = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) most = std::max(most, std::abs(a[c][r] - b[c][r]));
+    return most;
+}
+}  // namespace
+
+bool SkyVisibility::ShouldDraw(const Mat4& viewProj) {
+    if (!hidden_) return true;
+    if (LargestChange(viewProj, checked_) > kViewTolerance) {
+        // The finding was for another view: draw until a query of a view like this one answers.
+        hidden_ = false;
+        return true;
+    }
+    if (++skipped_ > kRecheckFrames) {
+        skipped_ = 0;
+        return true;  // looked at again; still taken as hidden until the query says otherwise
+    }
+    return false;
+}
+
+void SkyVisibility::Found(uint64_t samples, const Mat4& viewProj) {
+    hidden_ = samples == 0;
+    skipped_ = 0;
+    checked_ = viewProj;
+}
+
+}  // namespace vr
