@@ -5,7 +5,9 @@
 #include "game/menus/register_menus.h"
 #include "game/player/register_player.h"
 #include "game/quests/register_quests.h"
+#include "game/settings/register_settings.h"
 #include "game/state/register_state.h"
+#include "game/street/register_street.h"
 #include "game/tools/register_tools.h"
 
 namespace vr::game {
@@ -19,6 +21,8 @@ void RegisterGameComponents() {
     RegisterPlayerComponents();
     RegisterToolsComponents();
     RegisterMenusComponents();
+    RegisterSettingsComponents();
+    RegisterStreetComponents();
 }
 
 }  // namespace vr::game

@@ -1,6 +1,9 @@
 #include "app/world/game_world.h"
 
 #include "game/register_game.h"
+#include "game/settings/settings_system.h"
+#include "game/state/game_actions.h"
+#include "game/state/save_notice.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/register_animation.h"
 #include "platform/audio/audio_system.h"
@@ -43,9 +46,13 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
     if (!world.GetSystem<AnimationSystem>()) world.AddSystem<AnimationSystem>();
     if (!world.GetSystem<AudioSystem>()) world.AddSystem<AudioSystem>();
+    // After the preferences and the audio it applies its levels to.
+    if (!world.GetSystem<game::SettingsSystem>()) world.AddSystem<game::SettingsSystem>(world);
     if (!world.GetSystem<UISystem>()) world.AddSystem<UISystem>(&world);
     if (!world.GetSystem<InputSystem>()) world.AddSystem<InputSystem>();
+    game::InstallControls(world);
     if (!world.GetSystem<SceneManager>()) world.AddSystem<SceneManager>(&world);
+    if (!world.GetSystem<game::SaveNotice>()) world.AddSystem<game::SaveNotice>();
 }
 
 GameWorld::GameWorld(const WorldOptions& options) { SetUpWorld(*this, options); }

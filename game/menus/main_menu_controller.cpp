@@ -129,7 +129,7 @@ void MainMenuController::StartGameplayScene() {
 }
 
 void MainMenuController::ClaimDailyReward() {
-    StaticPlayerPrefs::SetPlayerCurrency(StaticPlayerPrefs::PlayerCurrency() + kDailyReward);
+    StaticPlayerPrefs::AddPlayerCurrency(kDailyReward);
     UpdateCoinUI();
 }
 
@@ -140,7 +140,7 @@ void MainMenuController::WatchAdForCoins() {
 // Each press runs its own routine: two presses credit twice, each 2 s after its press.
 Routine MainMenuController::AdRewardCoroutine() {
     co_await WaitForSeconds(kAdRewardDelay);
-    StaticPlayerPrefs::SetPlayerCurrency(StaticPlayerPrefs::PlayerCurrency() + kAdReward);
+    StaticPlayerPrefs::AddPlayerCurrency(kAdReward);
     UpdateCoinUI();
 }
 

@@ -132,7 +132,7 @@ void PlayerSelection::GetFreeCoins() {
     if (!mediation || !Network::IsReachable()) return;
     mediation->ShowInterstitial();
     // Paid at once: the ad may never show, the coins are not tied to it.
-    StaticPlayerPrefs::SetPlayerCurrency(StaticPlayerPrefs::PlayerCurrency() + kFreeCoins);
+    StaticPlayerPrefs::AddPlayerCurrency(kFreeCoins);
     SetActive(handsModelsParent, true);
     show_coins();
 }

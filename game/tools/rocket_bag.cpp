@@ -189,7 +189,7 @@ void RocketBag::AfterRocketAnimationCompletion() {
         gm->startCoinAttractAnimation();
         PlayOn(QuestChannels::Extra(), gm->coineReciveSound);
     }
-    StaticPlayerPrefs::SetPlayerCurrency(StaticPlayerPrefs::PlayerCurrency() + kFlightCoins);
+    StaticPlayerPrefs::AddPlayerCurrency(kFlightCoins);
 }
 
 void RocketBag::DestroyThisCustomer(GameObject* objToDestory) {

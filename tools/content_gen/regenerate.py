@@ -14,7 +14,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
-GENERATORS = ["world.py", "tools.py", "customers.py", "customer_clips.py", "hands.py"]
+GENERATORS = ["world.py", "tools.py", "customers.py", "customer_clips.py", "hands.py", "street.py"]
 
 
 def run_all(out):
