@@ -299,7 +299,7 @@ TEST_P(ToolTemplate, IsAPickableItemWithAGripAndAHiddenOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTools, ToolTemplate, ::testing::ValuesIn(kTools),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 
 class HandsTemplate : public ::testing::TestWithParam<std::string> {
 protected:

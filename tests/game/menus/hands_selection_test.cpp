@@ -301,7 +301,7 @@ TEST_P(ChosenHands, AreTheOnlyOnesShownAndStillHoldUseAndThrowThroughTheirClips)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, ChosenHands, ::testing::Range(0, kModels),
-                         [](const auto& info) { return "Hands_" + std::to_string(info.param); });
+                         [](const auto& p) { return "Hands_" + std::to_string(p.param); });
 
 }  // namespace
 }  // namespace vr::game

@@ -49,7 +49,7 @@ TEST_P(StampVerdict, DecidesReturnsTheStampAndPausesDetectionForASecond) {
 INSTANTIATE_TEST_SUITE_P(BothStamps, StampVerdict,
                          ::testing::Values(StampCase{"ApprovalStamp", true},
                                            StampCase{"RejectionStamp", false}),
-                         [](const auto& info) { return std::string(info.param.tool); });
+                         [](const auto& p) { return std::string(p.param.tool); });
 
 // The panel decides for the customer it was shown for, the ready one at the guard, whoever the aim
 // found before or meanwhile: Y on a customer never aimed at with a tool used to do nothing at all,

@@ -107,7 +107,7 @@ TEST_P(Scan, TurnsIntoItsPoseAndShowsTheResultAndHandsBack12_7sAfterTheUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScanners, Scan, ::testing::ValuesIn(kScanners),
-                         [](const auto& info) { return std::string(info.param.tool); });
+                         [](const auto& p) { return std::string(p.param.tool); });
 
 // ---- the beeping -------------------------------------------------------------------------------
 

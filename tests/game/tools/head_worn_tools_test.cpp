@@ -51,7 +51,7 @@ TEST_P(HeadWornTool, StartsTheReactionAndReportsTheUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SixTools, HeadWornTool, ::testing::ValuesIn(kHeadWorn),
-                         [](const auto& info) { return std::string(info.param.tool); });
+                         [](const auto& p) { return std::string(p.param.tool); });
 
 TEST(HeadWornTools, AnotherToolLeavesTheHeadphoneQuestWaiting) {
     ToolsScene scene;

@@ -89,7 +89,7 @@ TEST_P(Removal, FliesOntoTheCopyIsBackInASecondAndThePiecesGoOneByOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RazorAndTrimmer, Removal, ::testing::ValuesIn(kRemovals),
-                         [](const auto& info) { return std::string(info.param.tool); });
+                         [](const auto& p) { return std::string(p.param.tool); });
 
 // ---- the trimmer's hum ---------------------------------------------------------------------------
 

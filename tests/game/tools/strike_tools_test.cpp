@@ -118,7 +118,7 @@ TEST_P(Strike, KnocksOutAFrameLaterReportsAndComesBackWithThePoliceLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StrikeTools, Strike, ::testing::ValuesIn(kStrikes),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // A customer still in a reaction ignores the blow: no sound and no knock-out, though the use counts.
 TEST(StrikeTools, ACustomerInTheMiddleOfAReactionShrugsOffTheGlove) {

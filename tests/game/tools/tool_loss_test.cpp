@@ -109,7 +109,7 @@ TEST_P(ToolLoss, TheToolEndsOnItsSlotAndTheGuardAimsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolLoss, ::testing::ValuesIn(kLosses),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // After a lost action the guard picks a tool again: what the lost action still had scheduled must
 // not take it out of his hand.

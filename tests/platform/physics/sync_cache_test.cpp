@@ -42,19 +42,19 @@ TEST_P(SyncCacheChanges, ReachRaysAtOnceAndAfterAStep) {
 INSTANTIATE_TEST_SUITE_P(
     All, SyncCacheChanges,
     ::testing::Values(
-        Change{"ParentMoves", [](SyncCacheTest& t) { t.rack->transform().localPosition.x = 5; }},
-        Change{"RootMoves", [](SyncCacheTest& t) { t.root->transform().localPosition.y = 5; }},
-        Change{"ParentShrinks", [](SyncCacheTest& t) { t.rack->transform().localScale = Vec3(0.1f); }},
+        Change{"ParentMoves", [](SyncCacheTest& fx) { fx.rack->transform().localPosition.x = 5; }},
+        Change{"RootMoves", [](SyncCacheTest& fx) { fx.root->transform().localPosition.y = 5; }},
+        Change{"ParentShrinks", [](SyncCacheTest& fx) { fx.rack->transform().localScale = Vec3(0.1f); }},
         Change{"ParentTurns",
-               [](SyncCacheTest& t) {
-                   t.box->transform().localPosition = {0, 0, 1};
-                   ASSERT_TRUE(t.Cast());  // still on the ray, and seen there
+               [](SyncCacheTest& fx) {
+                   fx.box->transform().localPosition = {0, 0, 1};
+                   ASSERT_TRUE(fx.Cast());  // still on the ray, and seen there
                    // Only the parent's turn swings it out of the ray.
-                   t.rack->transform().localRotation = Euler(0, 90, 0);
+                   fx.rack->transform().localRotation = Euler(0, 90, 0);
                }},
-        Change{"SizeShrinks", [](SyncCacheTest& t) { t.collider->size = {0.2f, 0.2f, 0.2f}; }},
-        Change{"CentreMoves", [](SyncCacheTest& t) { t.collider->center = {0, 2, 0}; }}),
-    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+        Change{"SizeShrinks", [](SyncCacheTest& fx) { fx.collider->size = {0.2f, 0.2f, 0.2f}; }},
+        Change{"CentreMoves", [](SyncCacheTest& fx) { fx.collider->center = {0, 2, 0}; }}),
+    [](const ::testing::TestParamInfo<Change>& p) { return std::string(p.param.name); });
 
 TEST_F(SyncCacheTest, BodyAddedOrLeftAboveAnUnmovedColliderIsReported) {
     ASSERT_TRUE(Cast());
