@@ -94,7 +94,9 @@ TEST_P(ToolArrowTest, TheTipStaysOnTheToolAsTheViewTurns) {
         EXPECT_NEAR(tip.x, tool.x, 2.0f) << "turned " << turn;
         EXPECT_NEAR(tip.y, tool.y, 2.0f) << "turned " << turn;
         EXPECT_EQ(Sprite(), "arrow_down") << "turned " << turn;
-        if (turn == 8.0f) EXPECT_LT(tip.x, before.x - 50) << "turning right moves the tool left on screen";
+        if (turn == 8.0f) {
+            EXPECT_LT(tip.x, before.x - 50) << "turning right moves the tool left on screen";
+        }
         before = tip;
     }
 }
@@ -160,8 +162,8 @@ TEST_P(ToolArrowTest, ALookStraightDownAtTheFloorPointsTheArrowUp) {
     EXPECT_LT(HintRect().min.y, 0.1f * kHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hints, ToolArrowTest, ::testing::ValuesIn(kHints), [](const auto& info) {
-    return std::string(info.param.tool);
+INSTANTIATE_TEST_SUITE_P(Hints, ToolArrowTest, ::testing::ValuesIn(kHints), [](const auto& p) {
+    return std::string(p.param.tool);
 });
 
 }  // namespace

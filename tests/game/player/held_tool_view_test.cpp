@@ -109,7 +109,7 @@ TEST(HeldToolSize, TheHelmetIsSmallerInHandAndFullSizeOnceItLeaves) {
         EXPECT_LT(inHand, 0.9f * onTable) << way.how;
         way.act(scene);
         scene.world.Step();
-        if (std::string(way.how) == "thrown") EXPECT_NEAR(helmet->transform().lossyScale().x, onTable, 1e-4f) << "in flight";
+        if (std::string(way.how) == "thrown") { EXPECT_NEAR(helmet->transform().lossyScale().x, onTable, 1e-4f) << "in flight"; }
         scene.world.Advance(Item::kReturnAfterThrow + 1.0);
         EXPECT_TRUE(scene.AtSlot("Helmet")) << way.how;
         EXPECT_NEAR(helmet->transform().lossyScale().x, onTable, 1e-4f) << way.how;
@@ -117,7 +117,7 @@ TEST(HeldToolSize, TheHelmetIsSmallerInHandAndFullSizeOnceItLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, HeldToolView, ::testing::ValuesIn(kTools),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace
 }  // namespace vr::game

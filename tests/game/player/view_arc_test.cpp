@@ -108,7 +108,7 @@ void Key(InputState& in, bool down) { in.SetKey(in.actions.KeyOf("FaceDoor"), do
 void Button(InputState& in, bool down) { in.SetButton(FirstPersonController::kHomeButton, down); }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FaceTheDoor, ::testing::Values(HomeWay{"Key", Key}, HomeWay{"Gamepad", Button}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace vr::game

@@ -125,7 +125,7 @@ TEST(Settings, ADamagedValueFallsBackToItsDefaultWithAWarning) {
         EXPECT_TRUE(WarnedAbout({c.key})) << "no warning names " << c.key;
         if (c.keptKey)
             for (const SettingField& f : SettingFields())
-                if (std::string(f.key) == c.keptKey) EXPECT_EQ(f.Get(v), c.kept) << c.keptKey;
+                if (std::string(f.key) == c.keptKey) { EXPECT_EQ(f.Get(v), c.kept) << c.keptKey; }
         // What is applied is the default, not the damaged number.
         EXPECT_FLOAT_EQ(AudioSystem::Of(*world).masterVolume() * 100, static_cast<float>(v.masterVolume));
     }

@@ -16,11 +16,11 @@ struct ShakeTrace {
 
 class ShakeTest : public TweenTest {
 protected:
-    ShakeTrace Watch(Transform& t, Vec3 rest, int frames, bool world = true) {
+    ShakeTrace Watch(Transform& t, Vec3 rest, int frames, bool inWorld = true) {
         ShakeTrace tr;
         for (int i = 0; i < frames; ++i) {
             Frames(1);
-            Vec3 off = (world ? t.position() : t.localPosition) - rest;
+            Vec3 off = (inWorld ? t.position() : t.localPosition) - rest;
             tr.widest = glm::max(tr.widest, glm::abs(off));
             float d = glm::length(off);
             tr.farthest = std::max(tr.farthest, d);
