@@ -189,8 +189,12 @@ void GameplayManager::OnDestroy() {
 void GameplayManager::PauseGame() {
     // No interstitial over a pause: the menu only moves the next periodic one back.
     if (AdService::instance) RestartPlayAd();
-    // The scene keeps running behind the panel.
-    if (pausePanel) pausePanel->SetActive(true);
+    // The scene keeps running behind the panel. A pause always opens on its own buttons, even if
+    // the settings were left open when the game was last resumed.
+    if (pausePanel) {
+        if (Transform* settings = pausePanel->transform().Find("Settings")) settings->gameObject()->SetActive(false);
+        pausePanel->SetActive(true);
+    }
     if (InputState* in = InputSystem::StateOf(world())) in->cursorWanted = true;
 }
 

@@ -214,6 +214,19 @@ TEST_F(SettingsPanelWhilePaused, ResumingPutsItAwayWithThePausePanel) {
     EXPECT_FALSE(GameplayManager::instance->IsPaused());
 }
 
+TEST_F(SettingsPanelWhilePaused, TheNextPauseOpensOnThePauseButtonsNotTheSettingsLeftOpen) {
+    Screen screen(*world);
+    ASSERT_TRUE(screen.Click("HUD/PausePanel/Card/SettingsButton"));
+    world->Step();
+    GameplayManager::instance->ResumeGame();
+    world->Step();
+    GameplayManager::instance->PauseGame();
+    world->Step();
+    EXPECT_TRUE(GameplayManager::instance->IsPaused());
+    EXPECT_EQ(world->Find(kPauseHost), nullptr) << "the settings stay shut until asked for";
+    EXPECT_NE(world->Find("HUD/PausePanel/Card/SettingsButton"), nullptr);
+}
+
 TEST_F(SettingsPanelWhilePaused, IsReadableAndEasyToHitAt1280x800) {
     Screen screen(*world);
     screen.ExpectReadableAndHittable("HUD/PausePanel/Card", 12, 48, 4);
