@@ -254,6 +254,12 @@ void AutoplayTools::Act(float dt, double now) {
                 Go(Step::Choose, now);
             } else if (inStep > kHoldSettle && d->ItemInHand()) {
                 Go(plan_.kind == Plan::Throw ? Step::ToStreet : Step::ToCustomer, now);
+            } else if (inStep > kStuckAfter) {
+                // Picked but never in the hand: a fault of the game's. Counted, then the throw button,
+                // the one way out a player would have.
+                ++stuck_;
+                Log::Warning("autoplay: the picked tool is not in the hand {0} s after the pick", kStuckAfter);
+                Go(Step::ToStreet, now);
             }
             break;
         case Step::ToCustomer: {
@@ -289,7 +295,7 @@ void AutoplayTools::Act(float dt, double now) {
             break;
         }
         case Step::AwaitThrow:
-            if (inStep > kThrowWait && GuardAiming()) Go(Step::Choose, now);
+            if ((inStep > kThrowWait && GuardAiming()) || inStep > kStuckAfter) Go(Step::Choose, now);
             break;
         case Step::ToPunch:
             if (!cur || Decided(*cur) || inStep > kGiveUp) {

@@ -54,6 +54,7 @@ void Item::PikBox(Transform* parent) {
         AdService::instance->ShowInterstitial();
         if (GameplayManager::instance) GameplayManager::instance->RestartPlayAd();
     }
+    ++picks_;
     // Picked up again before it went back by itself.
     CancelInvoke(kReturnToTable);
     const bool smaller = holdPosition && holdPosition->transform().localScale != Vec3{1, 1, 1};

@@ -56,6 +56,8 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 
     void PikBox(Transform* parent);
+    // How often the guard has picked this item up.
+    unsigned picks() const { return picks_; }
     void ReturnInHand();
     void ReturnToTable();
     void ThrowBox(Vec3 hitPoint, float throwforce);
@@ -94,6 +96,7 @@ private:
     // its size on the table, given back when it leaves the hand.
     Vec3 tableScale_{1, 1, 1};
     bool inHandScale_ = false;
+    unsigned picks_ = 0;
 };
 
 }  // namespace vr::game

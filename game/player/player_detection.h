@@ -106,6 +106,7 @@ public:
     void startUsingItem();
     void UseItem();
     bool ItemInHand() const;
+    // The direct-use tool of the latest use goes back to the table, unless the guard holds it again.
     void CheckIfLastItemWasBaseBall();
     void ReturnItem();
     void ReleaseHandFromItem();
@@ -177,6 +178,8 @@ private:
     bool CastAim(uint32_t layerMask);
     void SetCrosshair(Color c);
     Routine DelayedVerdict(Ref<Customer> customer, bool approve);
+    // The late return of one use's tool: `picksAtUse` is the tool's pick count when it was used.
+    void ReturnDirectUseTool(const Ref<Item>& used, unsigned picksAtUse);
 
     void PlayerWalkText(const std::string& v) { PlayerWalk(v == "true" || v == "True"); }
     void ItemPikBtnStatusText(const std::string& v) { ItemPikBtnStatus(v == "true" || v == "True"); }
@@ -184,6 +187,8 @@ private:
     void TurnOnUseAndThrowBtnText(const std::string& v) { TurnOnUseAndThrowBtn(v == "true" || v == "True"); }
 
     PhysicsSystem* physics_ = nullptr;
+    Ref<Item> lastUsed_;
+    unsigned lastUsedPicks_ = 0;
 };
 
 }  // namespace vr::game

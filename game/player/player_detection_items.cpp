@@ -99,11 +99,32 @@ void PlayerDetection::UseItem() {
         isUsingItem = true;
         PunchBtnOff();
     }
-    Invoke("CheckIfLastItemWasBaseBall", kBaseBallCheckDelay, [this] { CheckIfLastItemWasBaseBall(); });
+    // A strike gives the guard back his hands well within the second, so he may hold another tool by
+    // then, or this one again: the late return is for this use's tool, as it was left by the use.
+    lastUsed_ = lastPickedItem;
+    lastUsedPicks_ = lastUsed_ ? lastUsed_->picks() : 0;
+    Invoke("CheckIfLastItemWasBaseBall", kBaseBallCheckDelay,
+           [this, used = lastUsed_, picks = lastUsedPicks_] { ReturnDirectUseTool(used, picks); });
 }
 
 void PlayerDetection::CheckIfLastItemWasBaseBall() {
-    if (lastPickedItem && IsDirectUseTool(lastPickedItem->features)) lastPickedItem->ReturnToTable();
+    if (lastUsed_)
+        ReturnDirectUseTool(lastUsed_, lastUsedPicks_);
+    else if (lastPickedItem)
+        ReturnDirectUseTool(lastPickedItem, lastPickedItem->picks());
+}
+
+void PlayerDetection::ReturnDirectUseTool(const Ref<Item>& used, unsigned picksAtUse) {
+    if (!used || !IsDirectUseTool(used->features)) return;
+    // Picked up again since: in his hand, thrown or already back, it follows that pick now. Taking it
+    // out of his hand would leave him holding nothing with no way back to aiming.
+    if (used->picks() != picksAtUse) return;
+    if (isPickingItem && lastPickedItem == used) {
+        // Still held from that use: the tool and his hands both return. Held but never used: his to use.
+        if (isUsingItem) ReturnItem();
+        return;
+    }
+    used->ReturnToTable();
 }
 
 void PlayerDetection::ReturnItem() {

@@ -6,6 +6,8 @@
 
 #include <regex>
 
+#include "game/player/item.h"
+#include "game/player/player_detection.h"
 #include "game/quests/ac_quest_manager.h"
 #include "game/state/static_player_prefs.h"
 #include "platform/core/log.h"
@@ -42,6 +44,29 @@ TEST(AutoplayTools, SixMinutesUseEveryToolFollowTheQuestsAndNeverStrandTheGuard)
     EXPECT_EQ(std::stoi(m[2]), bot->uses());
     EXPECT_EQ(std::stoi(m[4]), StaticPlayerPrefs::CurrentTask());
     EXPECT_EQ(std::stoi(m[7]), bot->toolsUsed());
+}
+
+// A pick whose tool is taken back out of the hand leaves the guard holding nothing: the bot says so
+// within its stuck limit instead of waiting for the tool for good.
+TEST(AutoplayTools, APickThatNeverReachesTheHandIsReportedStuck) {
+    CustomerScene scene(1);
+    auto* bot = scene.world.AddSystem<AutoplayTools>();
+    PlayerDetection* d = nullptr;
+    ASSERT_TRUE(scene.AdvanceUntil(
+        [&] {
+            d = PlayerDetection::instance.Get();
+            return d && d->isPickingItem && !d->isUsingItem && d->ItemInHand() && d->lastPickedItem;
+        },
+        120));
+    Log::Clear();
+    d->lastPickedItem->ReturnToTable();
+    scene.world.Advance(0.2);
+    ASSERT_TRUE(d->isPickingItem);
+    ASSERT_FALSE(d->ItemInHand());
+
+    scene.world.Advance(AutoplayTools::kStuckAfter + 2);
+    EXPECT_GE(bot->stuck(), 1);
+    EXPECT_GE(Log::Count(LogLevel::Warning), 1);
 }
 
 }  // namespace

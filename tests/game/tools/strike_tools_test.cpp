@@ -137,5 +137,59 @@ TEST(StrikeTools, ACustomerInTheMiddleOfAReactionShrugsOffTheGlove) {
     EXPECT_EQ(Reports(), 1);
 }
 
+// The glove is back on the table and the guard aims again well before the one-second return of
+// the strike's tool comes due. If he picks a direct-use tool in that gap, that return must leave
+// the new pick in his hand: he has to be able to use it and get his hands back afterwards.
+struct RepickCase {
+    const char* label;
+    const char* second;  // picked after the glove came back
+};
+
+const RepickCase kRepicks[] = {
+    {"TheSameGloveAgain", "BoxingGlove"},
+    {"TheKnuckle", "Knucle"},
+};
+
+class RepickAfterStrike : public ::testing::TestWithParam<RepickCase> {};
+
+TEST_P(RepickAfterStrike, TheDelayedReturnLeavesTheNewPickInTheHand) {
+    const RepickCase& c = GetParam();
+    ToolsScene scene;
+    Item* second = scene.ItemOf(c.second);  // found by its place on the table
+    ASSERT_TRUE(second);
+    scene.PickAndFace("BoxingGlove");
+    const float returnAt = HandsEventTime(*scene.animator, "Punch", kReturnEvent);
+    ASSERT_LT(returnAt + 0.1 + 0.5, PlayerDetection::kBaseBallCheckDelay) << "the pick fits in the gap";
+
+    Timeline clock(scene.world);
+    clock.Mark();
+    scene.detection->UseItem();
+    clock.At(returnAt + 0.06);
+    ASSERT_TRUE(scene.AtSlot("BoxingGlove"));
+    ASSERT_TRUE(Aiming(*scene.detection));
+
+    scene.Pick(c.second);  // half a second of game time with the tween into the hand
+    ASSERT_LT(clock.Since(), PlayerDetection::kBaseBallCheckDelay);
+    ASSERT_TRUE(scene.detection->ItemInHand());
+
+    clock.At(PlayerDetection::kBaseBallCheckDelay + 0.5);
+    EXPECT_TRUE(scene.detection->isPickingItem);
+    ASSERT_TRUE(scene.detection->ItemInHand()) << "the second pick was taken out of the hand";
+    EXPECT_EQ(scene.detection->ItemPikPos->transform().GetChild(0), second->transform());
+    EXPECT_FALSE(scene.AtSlot(c.second));
+
+    // And it works like any pick: a strike, and the guard aims again with the tool on its slot.
+    scene.AimAtReadyCustomer();
+    ASSERT_TRUE(scene.Shown(scene.detection->ItemUseBtn));
+    scene.detection->UseItem();
+    scene.world.Advance(2);
+    EXPECT_TRUE(Aiming(*scene.detection));
+    EXPECT_TRUE(scene.AtSlot(c.second));
+    EXPECT_FALSE(scene.detection->ItemInHand());
+}
+
+INSTANTIATE_TEST_SUITE_P(StrikeTools, RepickAfterStrike, ::testing::ValuesIn(kRepicks),
+                         [](const auto& p) { return std::string(p.param.label); });
+
 }  // namespace
 }  // namespace vr::game
