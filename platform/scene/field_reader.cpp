@@ -170,7 +170,8 @@ namespace {
 
 bool HasMethod(GameObject* go, const std::string& method) {
     for (auto& c : go->components()) {
-        const ComponentType* t = ComponentTypes::Get().ByType(std::type_index(typeid(*c)));
+        const Component& comp = *c;
+        const ComponentType* t = ComponentTypes::Get().ByType(std::type_index(typeid(comp)));
         if (t && (t->methods.count(method) || t->methodsWithArg.count(method))) return true;
     }
     return false;
@@ -308,7 +309,8 @@ Component* FieldReader::ResolveComponent(const Json& j, const std::string& path,
     }
     bool namedButWrongType = false;
     for (auto& c : go->components()) {
-        if (named && std::type_index(typeid(*c)) != named->type) continue;
+        const Component& comp = *c;
+        if (named && std::type_index(typeid(comp)) != named->type) continue;
         if (accepts(c.get())) return c.get();
         // Only a component the path named can be "the wrong type"; without a name, none fit.
         if (named) namedButWrongType = true;
