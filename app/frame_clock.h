@@ -5,8 +5,8 @@
 namespace vr::app {
 
 struct FrameDrain {
-    int steps = 0;           // World::Step() calls to make now
-    double remainder = 0;    // what stays in the accumulator (slightly negative: borrowed)
+    int steps = 0;         // World::Step() calls to make now
+    double remainder = 0;  // what stays in the accumulator (slightly negative: borrowed)
 };
 
 // `elapsed` real seconds since the last frame (negative counts as 0), `step` seconds per logic

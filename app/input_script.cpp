@@ -39,10 +39,14 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
         if (w.size() != 4) return "expected 'key NAME down|up|press'";
         c.key = w[2];
         if (InputState::KeyFromName(c.key) == kNoKey) return "unknown key '" + c.key + "'";
-        if (w[3] == "down") c.kind = K::KeyDown;
-        else if (w[3] == "up") c.kind = K::KeyUp;
-        else if (w[3] == "press") c.kind = K::KeyPress;
-        else return "expected down, up or press after the key, got '" + w[3] + "'";
+        if (w[3] == "down")
+            c.kind = K::KeyDown;
+        else if (w[3] == "up")
+            c.kind = K::KeyUp;
+        else if (w[3] == "press")
+            c.kind = K::KeyPress;
+        else
+            return "expected down, up or press after the key, got '" + w[3] + "'";
         return "";
     }
     if (verb == "mouse") {
@@ -59,7 +63,8 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     if (verb == "tap") {
         c.kind = K::Tap;
         std::string e = xy(2, "'tap X Y' with two fractions of the window");
-        if (e.empty() && (c.x < 0 || c.x > 1 || c.y < 0 || c.y > 1)) return "tap position must be within 0..1";
+        if (e.empty() && (c.x < 0 || c.x > 1 || c.y < 0 || c.y > 1))
+            return "tap position must be within 0..1";
         return e;
     }
     return "unknown command '" + verb + "'";

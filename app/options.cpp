@@ -97,17 +97,23 @@ const std::vector<OptionDef>& Table() {
         Text("--data-dir", "DIR", "where the preference file lives (default $XDG_DATA_HOME/velvet-rope)",
              &Options::dataDir),
         Level("--log-level", "print log lines at this level and above (default warning)", &Options::logLevel),
-        Text("--autoplay", "MODE", "play by script: 'verdicts' approves and rejects in turn; 'tools' picks, uses and throws every tool, punches and stamps like a player", &Options::autoplay),
+        Text("--autoplay", "MODE",
+             "play by script: 'verdicts' approves and rejects in turn; 'tools' picks, uses and throws every "
+             "tool, punches and stamps like a player",
+             &Options::autoplay),
         Pixels("--width", "window width (default 1280)", &Options::width),
         Pixels("--height", "window height (default 720)", &Options::height),
         Flag("--fullscreen", "start in fullscreen (F11 or Alt+Enter toggles)", &Options::fullscreen),
         Flag("--no-vsync", "do not wait for the display between frames", &Options::noVsync),
-        Text("--screenshot", "FILE", "save the frame at game time --at as a PNG, then quit", &Options::screenshot),
+        Text("--screenshot", "FILE", "save the frame at game time --at as a PNG, then quit",
+             &Options::screenshot),
         Seconds("--at", "S", "game time of the --screenshot", &Options::at),
-        Text("--script", "FILE", "play timed input from FILE (\"1.5 key W down\" per line)", &Options::script),
+        Text("--script", "FILE", "play timed input from FILE (\"1.5 key W down\" per line)",
+             &Options::script),
         Count("--bench-frames", "N", "draw N frames as fast as possible, print their timings, quit",
               &Options::benchFrames),
-        Flag("--bench-phases", "with --bench-frames: finish each phase before the next and print where time goes",
+        Flag("--bench-phases",
+             "with --bench-frames: finish each phase before the next and print where time goes",
              &Options::benchPhases),
         Seconds("--bench-at", "S", "with --bench-frames: reach game time S untimed, then time the frames",
                 &Options::benchAt),
@@ -191,7 +197,8 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args) {
     else if (o.benchPhases && o.benchFrames == 0)
         result.error = Fail("option '--bench-phases' needs '--bench-frames N'");
     else if (!o.autoplay.empty() && !o.headless)
-        result.error = Fail("option '--autoplay' needs '--headless' (a window is played by you or by --script)");
+        result.error =
+            Fail("option '--autoplay' needs '--headless' (a window is played by you or by --script)");
     else if (o.headless && !o.script.empty())
         result.error = Fail("option '--script' plays input into a window; it does nothing with '--headless'");
     else if (o.headless && !o.screenshot.empty())

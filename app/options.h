@@ -17,20 +17,20 @@ struct Options {
     std::optional<double> seconds;  // game seconds to simulate before quitting; unset: run until quit
     int scene = 0;                  // build index of the first scene
     uint64_t seed = 1;
-    std::string dataDir;  // empty: the default (vr::DefaultDataDir in platform/prefs)
+    std::string dataDir;                    // empty: the default (vr::DefaultDataDir in platform/prefs)
     LogLevel logLevel = LogLevel::Warning;  // what reaches the console; the log file takes info and up
-    std::string autoplay;  // a scripted player for headless runs ("verdicts"); empty: none
+    std::string autoplay;                   // a scripted player for headless runs ("verdicts"); empty: none
 
     // The window.
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     bool noVsync = false;
-    std::string screenshot;     // save the frame drawn at game time `at` as this PNG, then quit
+    std::string screenshot;  // save the frame drawn at game time `at` as this PNG, then quit
     std::optional<double> at;
-    std::string script;         // timed input commands to play
-    int benchFrames = 0;        // > 0: draw this many frames flat out, print timings, quit
-    bool benchPhases = false;   // with benchFrames: serialise logic, world, UI and present to time each
+    std::string script;             // timed input commands to play
+    int benchFrames = 0;            // > 0: draw this many frames flat out, print timings, quit
+    bool benchPhases = false;       // with benchFrames: serialise logic, world, UI and present to time each
     std::optional<double> benchAt;  // with benchFrames: reach this game time untimed, then time the frames
 };
 

@@ -10,8 +10,8 @@
 #include "app/world/game_world.h"
 #include "game/customers/autoplay_verdicts.h"
 #include "game/player/autoplay_tools.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/prefs/prefs_system.h"
 #include "platform/scene/scene_manager.h"
 
@@ -63,9 +63,7 @@ bool Done(const World& world, const Options& options) {
 int RunHeadless(const Options& options, std::ostream& out) {
     WorldOptions worldOptions;
     worldOptions.seed = options.seed;
-    worldOptions.dataDir = options.dataDir.empty()
-                               ? vr::DefaultDataDir().string()
-                               : options.dataDir;
+    worldOptions.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string() : options.dataDir;
     if (worldOptions.dataDir.empty()) Log::Warning("No home directory: preferences are kept in memory only");
 
     g_quitRequested = 0;
@@ -81,7 +79,8 @@ int RunHeadless(const Options& options, std::ostream& out) {
     if (!LoadStartScene(world, options.scene)) return 1;
     game::AutoplayVerdicts* autoplay =
         options.autoplay == "verdicts" ? world.AddSystem<game::AutoplayVerdicts>() : nullptr;
-    game::AutoplayTools* toolsBot = options.autoplay == "tools" ? world.AddSystem<game::AutoplayTools>() : nullptr;
+    game::AutoplayTools* toolsBot =
+        options.autoplay == "tools" ? world.AddSystem<game::AutoplayTools>() : nullptr;
 
     const int64_t firstFrame = world.time.frameCount;
     // With --seconds the clock runs as fast as it can; without, frames keep pace with the wall clock

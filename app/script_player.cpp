@@ -18,8 +18,12 @@ void ScriptPlayer::Apply(double gameTime, InputRouter& router, Vec2 window) {
     while (next_ < commands_.size() && commands_[next_].time <= gameTime + 1.0 / 120) {
         const ScriptCommand& c = commands_[next_++];
         switch (c.kind) {
-            case K::KeyDown: router.Key(InputState::KeyFromName(c.key), true); break;
-            case K::KeyUp: router.Key(InputState::KeyFromName(c.key), false); break;
+            case K::KeyDown:
+                router.Key(InputState::KeyFromName(c.key), true);
+                break;
+            case K::KeyUp:
+                router.Key(InputState::KeyFromName(c.key), false);
+                break;
             case K::KeyPress: {
                 KeyCode k = InputState::KeyFromName(c.key);
                 if (k >= kMouseLeft) {

@@ -53,7 +53,8 @@ std::string WalkClip(const std::string& name, float length, float swing) {
             rotation.push_back({t, a, 0.3f * a, 0});
         }
         Json track{{"path", JointPaths()[j]}, {"rotation", rotation}};
-        if (j == 0) track["position"] = Json::array({{0, 0, 1.0, 0}, {length / 2, 0, 1.05, 0}, {length, 0, 1.0, 0}});
+        if (j == 0)
+            track["position"] = Json::array({{0, 0, 1.0, 0}, {length / 2, 0, 1.05, 0}, {length, 0, 1.0, 0}});
         tracks.push_back(track);
     }
     return Json{{"name", name}, {"length", length}, {"loop", true}, {"tracks", tracks}}.dump();
@@ -82,8 +83,8 @@ GameObject* BuildRig(World& world, int index) {
     root->transform().SetPosition(Vec3(static_cast<float>(index), 0, 0));
     for (const std::string& path : JointPaths()) {
         const size_t slash = path.rfind('/');
-        Transform* parent = slash == std::string::npos ? &root->transform()
-                                                         : root->transform().Find(path.substr(0, slash));
+        Transform* parent =
+            slash == std::string::npos ? &root->transform() : root->transform().Find(path.substr(0, slash));
         GameObject* joint = world.CreateObject(path.substr(slash + 1), parent);
         joint->transform().localPosition = Vec3(0, 0.2f, 0);
     }
@@ -123,7 +124,8 @@ void Rigs(benchmark::State& state) {
     const double elapsedUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     const double frames = static_cast<double>(world.time.frameCount - framesBefore);
 
-    if (probe && probe->localRotation == probeBefore && frames > 120) state.SkipWithError("the rig did not move");
+    if (probe && probe->localRotation == probeBefore && frames > 120)
+        state.SkipWithError("the rig did not move");
     const double usPerFrame = elapsedUs / frames;
     static double baselineUs = 0;  // from Rigs/0, which runs first
     if (rigs == 0) baselineUs = usPerFrame;

@@ -195,7 +195,8 @@ Crowd FillStreet(GameWorld& world, int alive) {
     const auto& templates = manager->customerPrefabs;
     for (int i = crowd.made; i < alive && !templates.empty(); ++i) {
         Vec3 at{-4.0f + 0.2f * static_cast<float>(i), 0, 1.5f + 0.1f * static_cast<float>(i)};
-        GameObject* made = scenes.Instantiate(templates[static_cast<size_t>(i) % templates.size()], at, Quat{1, 0, 0, 0});
+        GameObject* made =
+            scenes.Instantiate(templates[static_cast<size_t>(i) % templates.size()], at, Quat{1, 0, 0, 0});
         Customer* c = made ? made->GetComponent<Customer>() : nullptr;
         if (!c) break;
         crowd.walkers.emplace_back(c);
@@ -212,9 +213,11 @@ double FrameMicros(GameWorld& world, Crowd& crowd, int frames) {
         TimedStep(world);
         // Each walk lasts at least 4 s: every 4 s, turn everyone back.
         if ((f + 1) % 240 == 0)
-            for (size_t i = 0; i < crowd.walkers.size(); ++i) WalkAgain(crowd.walkers[i].Get(), static_cast<int>(i));
+            for (size_t i = 0; i < crowd.walkers.size(); ++i)
+                WalkAgain(crowd.walkers[i].Get(), static_cast<int>(i));
     }
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           frames;
 }
 
 // Frame cost with this many customers alive, in a world of its own.

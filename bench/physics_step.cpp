@@ -132,25 +132,25 @@ constexpr int kCustomerLayer = 8, kToolLayer = 9;
 void BuildBarFront(World& world) {
     for (int i = 0; i < 100; ++i) {
         const float col = static_cast<float>(i % 10), row = static_cast<float>(i / 10);
-        GameObject* go = Make(world, "Prop", {-9.0f + 2.0f * col, 0.5f + 0.3f * static_cast<float>(i % 4),
-                                             4.0f + 2.5f * row});
+        GameObject* go = Make(
+            world, "Prop", {-9.0f + 2.0f * col, 0.5f + 0.3f * static_cast<float>(i % 4), 4.0f + 2.5f * row});
         switch (i % 5) {
-        case 0:
-        case 1:
-            AddBox(go, {1.2f, 1, 1.2f});
-            break;
-        case 2:
-            go->layer = kCustomerLayer;
-            go->AddComponent<CapsuleCollider>()->radius = 0.35f;
-            go->AddComponent<Rigidbody>()->isKinematic = true;
-            break;
-        case 3:
-            go->layer = kToolLayer;
-            go->AddComponent<SphereCollider>()->radius = 0.3f;
-            break;
-        default:
-            AddBox(go, {1.5f, 2, 1.5f}, true);
-            break;
+            case 0:
+            case 1:
+                AddBox(go, {1.2f, 1, 1.2f});
+                break;
+            case 2:
+                go->layer = kCustomerLayer;
+                go->AddComponent<CapsuleCollider>()->radius = 0.35f;
+                go->AddComponent<Rigidbody>()->isKinematic = true;
+                break;
+            case 3:
+                go->layer = kToolLayer;
+                go->AddComponent<SphereCollider>()->radius = 0.3f;
+                break;
+            default:
+                AddBox(go, {1.5f, 2, 1.5f}, true);
+                break;
         }
     }
 }
@@ -169,8 +169,8 @@ void Ray(benchmark::State& state) {
         for (int x = 0; x < 16; ++x) {
             const float yaw = glm::radians(-35.0f + 70.0f * static_cast<float>(x) / 15.0f);
             const float pitch = glm::radians(-20.0f + 40.0f * static_cast<float>(y) / 8.0f);
-            directions.push_back(Vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch),
-                                      std::cos(yaw) * std::cos(pitch)));
+            directions.push_back(
+                Vec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)));
         }
     const uint32_t mask = LayerMask::Bit(kCustomerLayer) | LayerMask::Bit(kToolLayer);
     const bool all = state.range(0) != 0;

@@ -21,15 +21,15 @@
 #include "platform/audio/register_audio.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/offscreen_context.h"
+#include "platform/render/gl/renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/network.h"
 #include "platform/ui/register_ui.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/gl/offscreen_context.h"
-#include "platform/render/particle_system.h"
-#include "platform/render/gl/renderer.h"
 
 using namespace vr;
 
@@ -222,8 +222,8 @@ void Report(benchmark::State& state, const Renderer& renderer, std::vector<doubl
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
-    std::printf("render %s, %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n", what,
-                renderers, renderer.stats().drawCalls, kWidth, kHeight, mean, p99, ms.size());
+    std::printf("render %s, %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n",
+                what, renderers, renderer.stats().drawCalls, kWidth, kHeight, mean, p99, ms.size());
 }
 
 void BM_RenderStreet(benchmark::State& state) {
@@ -299,7 +299,8 @@ void BM_RenderGuardView(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    Report(state, renderer, std::move(ms), world.FindObjectsOfType<MeshRenderer>().size(), "guard's view at 14 s");
+    Report(state, renderer, std::move(ms), world.FindObjectsOfType<MeshRenderer>().size(),
+           "guard's view at 14 s");
 }
 
 }  // namespace

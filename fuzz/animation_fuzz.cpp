@@ -20,8 +20,12 @@ void Fail(const char* what) {
     __builtin_trap();
 }
 
-bool Finite(const vr::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const vr::Quat& q) { return std::isfinite(q.w) && Finite(vr::Vec3{q.x, q.y, q.z}); }
+bool Finite(const vr::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const vr::Quat& q) {
+    return std::isfinite(q.w) && Finite(vr::Vec3{q.x, q.y, q.z});
+}
 
 template <class V>
 void CheckKeys(const std::vector<vr::Keyframe<V>>& keys, const vr::AnimationClip& clip, bool step) {
@@ -29,7 +33,8 @@ void CheckKeys(const std::vector<vr::Keyframe<V>>& keys, const vr::AnimationClip
         if (keys[i].time < keys[i - 1].time) Fail("keys out of order");
     if (keys.empty()) return;
     for (float t : {-1.0f, 0.0f, clip.length * 0.37f, clip.length, clip.length * 2}) {
-        if (!Finite(vr::SampleKeys(keys, vr::ClipTime(clip.length, clip.loop, t), step))) Fail("pose not finite");
+        if (!Finite(vr::SampleKeys(keys, vr::ClipTime(clip.length, clip.loop, t), step)))
+            Fail("pose not finite");
     }
 }
 

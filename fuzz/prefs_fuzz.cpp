@@ -24,7 +24,8 @@ void CheckWriteRead(const std::map<std::string, int32_t>& values) {
     const std::string written = vr::PrefsStore::Serialize(values);
     std::map<std::string, int32_t> back;
     std::string error;
-    if (!vr::PrefsStore::Parse(written, back, error)) Fail(("own output rejected: " + error).c_str(), written);
+    if (!vr::PrefsStore::Parse(written, back, error))
+        Fail(("own output rejected: " + error).c_str(), written);
     if (back != values) Fail("values changed", written);
     if (vr::PrefsStore::Serialize(back) != written) Fail("second write differs", written);
 }

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearAll();
 
     scenes->library().AddTemplate("Fuzz", text);
-    if (scenes->LoadSceneFromString(R"({"name": "Host", "objects": [{"name": "Anchor"}]})", "scenes/Host.json")) {
+    if (scenes->LoadSceneFromString(R"({"name": "Host", "objects": [{"name": "Anchor"}]})",
+                                    "scenes/Host.json")) {
         scenes->TryInstantiate("Fuzz", vr::Vec3{0, 0, 0}, vr::Quat{1, 0, 0, 0});
         RunFrames();
     }

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/sound_recipe.h"
 #include "platform/core/log.h"
@@ -26,11 +25,15 @@ double RenderCost(const vr::SoundRecipe& r) {
     for (const vr::SoundLayer& l : r.layers) {
         double hits = 1;
         if (!l.pattern.empty())
-            hits = static_cast<double>(std::count_if(l.pattern.begin(), l.pattern.end(), [](char c) { return c != '.'; })) *
+            hits = static_cast<double>(
+                       std::count_if(l.pattern.begin(), l.pattern.end(), [](char c) { return c != '.'; })) *
                    l.repeat;
         else if (l.scatterCount > 0)
             hits = l.scatterCount;
-        double length = l.length > 0 ? l.length : !l.pattern.empty() ? l.step : l.scatterCount > 0 ? 0.1 : r.duration;
+        double length = l.length > 0         ? l.length
+                        : !l.pattern.empty() ? l.step
+                        : l.scatterCount > 0 ? 0.1
+                                             : r.duration;
         size_t chord = 1;
         for (const auto& n : l.notes) chord = std::max(chord, n.size());
         cost += hits * static_cast<double>(chord) * length * vr::synth::kSampleRate * (l.babble ? 4 : 1);
@@ -65,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (clip.samples.empty()) Fail("empty clip: " + it.key());
         for (float s : clip.samples)
             if (!std::isfinite(s) || std::fabs(s) > recipe.peak * 1.001f + 1e-6f)
-                Fail("sample " + std::to_string(s) + " in " + it.key() + " (peak " + std::to_string(recipe.peak) + ")");
+                Fail("sample " + std::to_string(s) + " in " + it.key() + " (peak " +
+                     std::to_string(recipe.peak) + ")");
     }
     vr::Log::Clear();
     return 0;

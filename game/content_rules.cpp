@@ -18,11 +18,11 @@
 #include "game/tools/iuseable.h"
 #include "game/tools/razor_trimmer.h"
 #include "game/tools/rocket_bag.h"
-#include "platform/core/text_files.h"
 #include "platform/animation/animation_library.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/text_files.h"
 #include "platform/core/type_registry.h"
 #include "platform/scene/content_rules.h"
 #include "platform/scene/scene_loader.h"
@@ -405,7 +405,9 @@ void LoadAnimation(const std::string& root, ContentRuleContext& context, std::ve
             std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                                 std::back_inserter(fresh));
             if (!added || fresh.empty()) {
-                if (!clips) context.controllers[std::filesystem::path(fileName).stem().string()] = {file, false, {}, {}, {}};
+                if (!clips)
+                    context.controllers[std::filesystem::path(fileName).stem().string()] = {
+                        file, false, {}, {}, {}};
                 continue;
             }
             const std::string& name = fresh.front();

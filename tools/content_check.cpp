@@ -15,7 +15,7 @@
 int main(int argc, char** argv) {
     const std::string root = argc > 1 ? argv[1] : vr::ContentRoot();
     vr::Log::SetPrintLevel(vr::LogLevel::Off);  // a component may log while it is built; we report ourselves
-    vr::GameWorld world;                    // registers every component type first
+    vr::GameWorld world;                        // registers every component type first
     vr::game::RegisterContentRules();
     vr::ContentLibrary library(root);
 

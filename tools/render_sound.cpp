@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-26s %6.3f s  peak %.3f  rms %.3f\n", n.c_str(), clip->length(), vr::synth::Peak(clip->samples),
-                    vr::synth::Rms(clip->samples));
+        std::printf("%-26s %6.3f s  peak %.3f  rms %.3f\n", n.c_str(), clip->length(),
+                    vr::synth::Peak(clip->samples), vr::synth::Rms(clip->samples));
     }
     return failures ? 1 : 0;
 }

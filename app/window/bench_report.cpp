@@ -19,16 +19,16 @@ FrameTimes Summarise(std::vector<double> ms) {
 
 std::string FramesLine(size_t frames, const FrameTimes& t, double firstFrameMs) {
     char line[160];
-    std::snprintf(line, sizeof line, "frames=%zu mean_ms=%.2f p99_ms=%.2f first_frame_ms=%.1f", frames, t.mean, t.p99,
-                  firstFrameMs);
+    std::snprintf(line, sizeof line, "frames=%zu mean_ms=%.2f p99_ms=%.2f first_frame_ms=%.1f", frames,
+                  t.mean, t.p99, firstFrameMs);
     return line;
 }
 
 std::string PhasesLine(const double (&sums)[4], size_t frames) {
     double n = frames ? static_cast<double>(frames) : 1.0;
     char line[160];
-    std::snprintf(line, sizeof line, "phases_ms logic=%.2f world=%.2f ui=%.2f present=%.2f", sums[0] / n, sums[1] / n,
-                  sums[2] / n, sums[3] / n);
+    std::snprintf(line, sizeof line, "phases_ms logic=%.2f world=%.2f ui=%.2f present=%.2f", sums[0] / n,
+                  sums[1] / n, sums[2] / n, sums[3] / n);
     return line;
 }
 

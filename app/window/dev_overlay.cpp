@@ -17,7 +17,9 @@ namespace {
 
 constexpr size_t kHistory = 240;
 
-void Vec(const char* label, Vec3 v) { ImGui::Text("%-9s %8.3f %8.3f %8.3f", label, v.x, v.y, v.z); }
+void Vec(const char* label, Vec3 v) {
+    ImGui::Text("%-9s %8.3f %8.3f %8.3f", label, v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -100,11 +102,13 @@ void DevOverlay::Stats(World& world) {
     ImGui::SetNextWindowPos({ImGui::GetIO().DisplaySize.x - 10, 10}, ImGuiCond_Always, {1, 0});
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+                             ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
+                             ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("##stats", nullptr, flags)) {
         ImGui::Text("%.1f fps   %.2f ms mean   %.2f ms p99", mean > 0 ? 1000.0 / mean : 0.0, mean, p99);
-        ImGui::Text("frame %lld   game %.2f s   scale %.2f   steps %d", static_cast<long long>(world.time.frameCount),
-                    world.time.time, world.time.timeScale, lastSteps_);
+        ImGui::Text("frame %lld   game %.2f s   scale %.2f   steps %d",
+                    static_cast<long long>(world.time.frameCount), world.time.time, world.time.timeScale,
+                    lastSteps_);
         std::vector<float> plot(frames_.begin(), frames_.end());
         ImGui::PlotLines("##ms", plot.data(), static_cast<int>(plot.size()), 0, nullptr, 0, 50, {260, 40});
     }

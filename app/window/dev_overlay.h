@@ -8,7 +8,7 @@
 namespace vr {
 class GameObject;
 class World;
-}
+}  // namespace vr
 
 namespace vr::app {
 

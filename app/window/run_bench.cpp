@@ -58,8 +58,8 @@ int RunBench(WindowSession& session, const Options& options, std::ostream& out) 
     if (options.benchPhases && !frames.empty()) out << PhasesLine(phases, frames.size()) << "\n";
     if (const Renderer* r = session.renderer()) {
         const RenderStats& st = r->stats();
-        Log::Info("Last frame: {0} draw calls, {1} instances, {2} triangles, sky {3}", st.drawCalls, st.instances,
-                  st.triangles, st.skyDrawn ? "drawn" : "hidden");
+        Log::Info("Last frame: {0} draw calls, {1} instances, {2} triangles, sky {3}", st.drawCalls,
+                  st.instances, st.triangles, st.skyDrawn ? "drawn" : "hidden");
     }
     return 0;
 }

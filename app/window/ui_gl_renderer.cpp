@@ -147,7 +147,8 @@ bool UiGlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
                           reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
@@ -166,7 +167,8 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
     const ImVec2 pos = data->DisplayPos, size = data->DisplaySize, scale = data->FramebufferScale;
     if (size.x <= 0 || size.y <= 0) return;
     // Display pixels to clip space, y down.
-    const float xform[4] = {2.0f / size.x, -2.0f / size.y, -1.0f - pos.x * 2.0f / size.x, 1.0f + pos.y * 2.0f / size.y};
+    const float xform[4] = {2.0f / size.x, -2.0f / size.y, -1.0f - pos.x * 2.0f / size.x,
+                            1.0f + pos.y * 2.0f / size.y};
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
 
     auto setup = [&] {
@@ -195,8 +197,8 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
         vertices_.insert(vertices_.end(), list->VtxBuffer.begin(), list->VtxBuffer.end());
         indices_.insert(indices_.end(), list->IdxBuffer.begin(), list->IdxBuffer.end());
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ImDrawVert)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ImDrawVert)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(ImDrawIdx)),
                  indices_.data(), GL_STREAM_DRAW);
 
@@ -225,16 +227,18 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
             for (const UiRun& run : SplitSolidRuns(vtx, idx, cmd.ElemCount, white, kMinSolidArea)) {
                 UiPiece piece;
                 piece.solid = run.solid;
-                piece.box = {std::max(run.box.x, clip.x), std::max(run.box.y, clip.y), std::min(run.box.z, clip.z),
-                             std::min(run.box.w, clip.w)};
+                piece.box = {std::max(run.box.x, clip.x), std::max(run.box.y, clip.y),
+                             std::min(run.box.z, clip.z), std::min(run.box.w, clip.w)};
                 if (piece.box.z <= piece.box.x || piece.box.w <= piece.box.y) continue;
                 pieces_.push_back(piece);
                 Draw d;
                 d.indexOffset = idxBase + cmd.IdxOffset + run.first;
                 d.count = run.count;
                 d.baseVertex = static_cast<int>(vtxBase + cmd.VtxOffset);
-                d.scissor = {static_cast<int>(clip.x * scale.x), static_cast<int>(fbHeight - clip.w * scale.y),
-                             static_cast<int>((clip.z - clip.x) * scale.x), static_cast<int>((clip.w - clip.y) * scale.y)};
+                d.scissor = {static_cast<int>(clip.x * scale.x),
+                             static_cast<int>(fbHeight - clip.w * scale.y),
+                             static_cast<int>((clip.z - clip.x) * scale.x),
+                             static_cast<int>((clip.w - clip.y) * scale.y)};
                 draws_.push_back(d);
             }
         }
@@ -264,7 +268,8 @@ void UiGlRenderer::Flush(const float xform[4]) {
                 glScissor(d.scissor[0], d.scissor[1], d.scissor[2], d.scissor[3]);
             }
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(d.count), kIndexType,
-                                     reinterpret_cast<void*>(d.indexOffset * sizeof(ImDrawIdx)), d.baseVertex);
+                                     reinterpret_cast<void*>(d.indexOffset * sizeof(ImDrawIdx)),
+                                     d.baseVertex);
         }
     }
     pieces_.clear();

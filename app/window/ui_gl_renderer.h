@@ -3,11 +3,11 @@
 // a single-channel texture), one draws plain colour. Most UI pixels are panels and shapes, and
 // llvmpipe pays for a texture fetch on every one of them; the untextured program skips it.
 // Only ImGui's own font atlas is supported as a texture.
+#include <imgui.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <imgui.h>
 
 #include "app/window/ui_runs.h"
 

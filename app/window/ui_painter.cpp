@@ -24,7 +24,9 @@ constexpr float kSizes[] = {13, 18, 24, 32, 44, 60, 80, 100};
 ImU32 Col(Color c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
 }
-ImVec2 V(Vec2 v) { return {v.x, v.y}; }
+ImVec2 V(Vec2 v) {
+    return {v.x, v.y};
+}
 
 std::vector<unsigned char> ReadWhole(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,9 +54,11 @@ bool UiPainter::LoadFonts() {
     static const ImWchar ascii[] = {0x0020, 0x007E, 0};
     regularFile_ = ReadWhole(kRegular);
     if (haveBold) boldFile_ = ReadWhole(kBold);
-    auto add = [&io](std::vector<unsigned char>& file, float size, ImFontConfig& config, const ImWchar* ranges) {
+    auto add = [&io](std::vector<unsigned char>& file, float size, ImFontConfig& config,
+                     const ImWchar* ranges) {
         if (file.empty()) return static_cast<ImFont*>(nullptr);
-        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size, &config, ranges);
+        return io.Fonts->AddFontFromMemoryTTF(file.data(), static_cast<int>(file.size()), size, &config,
+                                              ranges);
     };
     for (float size : kSizes) {
         ImFontConfig config;
@@ -85,9 +89,15 @@ void UiPainter::Paint(ImDrawList* dl, const std::vector<DrawItem>& items) const 
     for (const DrawItem& d : items) {
         if (d.color.a <= 0.001f && d.kind != DrawKind::Text) continue;
         switch (d.kind) {
-            case DrawKind::Rect: PaintRect(dl, d); break;
-            case DrawKind::Text: PaintText(dl, d); break;
-            case DrawKind::Particle: PaintParticle(dl, d); break;
+            case DrawKind::Rect:
+                PaintRect(dl, d);
+                break;
+            case DrawKind::Text:
+                PaintText(dl, d);
+                break;
+            case DrawKind::Particle:
+                PaintParticle(dl, d);
+                break;
         }
     }
 }
@@ -126,7 +136,10 @@ void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color co
             StrokeCircle(dl, c, s * 0.32f, k, 32, wdt);
             FillDisc(dl, c, t * (pass ? 0.9f : 1.4f), k);
             for (int i = 0; i < 4; ++i) {
-                ImVec2 dir = i == 0 ? ImVec2(1, 0) : i == 1 ? ImVec2(-1, 0) : i == 2 ? ImVec2(0, 1) : ImVec2(0, -1);
+                ImVec2 dir = i == 0   ? ImVec2(1, 0)
+                             : i == 1 ? ImVec2(-1, 0)
+                             : i == 2 ? ImVec2(0, 1)
+                                      : ImVec2(0, -1);
                 StrokeLine(dl, {c.x + dir.x * s * 0.36f, c.y + dir.y * s * 0.36f},
                            {c.x + dir.x * s * 0.5f, c.y + dir.y * s * 0.5f}, k, wdt);
             }
@@ -139,12 +152,16 @@ void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color co
         FillDisc(dl, c, s * 0.5f, dark);
         FillDisc(dl, c, s * 0.42f, col);
         StrokeCircle(dl, c, s * 0.3f, dark, 32, std::max(1.0f, s * 0.06f));
-        FillRoundRect(dl, {c.x - s * 0.05f, c.y - s * 0.18f}, {c.x + s * 0.05f, c.y + s * 0.18f}, dark, s * 0.03f);
+        FillRoundRect(dl, {c.x - s * 0.05f, c.y - s * 0.18f}, {c.x + s * 0.05f, c.y + s * 0.18f}, dark,
+                      s * 0.03f);
     } else if (name.rfind("arrow", 0) == 0) {
         float deg = name == "arrow_up" ? 180 : name == "arrow_left" ? 90 : name == "arrow_right" ? -90 : 0;
-        ImVec2 p[7] = {{c.x - w * 0.18f, c.y - h * 0.5f}, {c.x + w * 0.18f, c.y - h * 0.5f},
-                       {c.x + w * 0.18f, c.y},            {c.x + w * 0.45f, c.y},
-                       {c.x, c.y + h * 0.5f},              {c.x - w * 0.45f, c.y},
+        ImVec2 p[7] = {{c.x - w * 0.18f, c.y - h * 0.5f},
+                       {c.x + w * 0.18f, c.y - h * 0.5f},
+                       {c.x + w * 0.18f, c.y},
+                       {c.x + w * 0.45f, c.y},
+                       {c.x, c.y + h * 0.5f},
+                       {c.x - w * 0.45f, c.y},
                        {c.x - w * 0.18f, c.y}};
         for (ImVec2& q : p) q = Rotate(q, c, deg);
         dl->AddQuadFilled(p[0], p[1], p[2], p[6], col);
@@ -165,12 +182,16 @@ void UiPainter::Sprite(ImDrawList* dl, const std::string& name, Rect r, Color co
         StrokeLine(dl, {c.x - k, c.y - k}, {c.x + k, c.y + k}, col, t);
         StrokeLine(dl, {c.x - k, c.y + k}, {c.x + k, c.y - k}, col, t);
     } else if (name == "pause") {
-        FillRoundRect(dl, {c.x - s * 0.3f, c.y - s * 0.35f}, {c.x - s * 0.08f, c.y + s * 0.35f}, col, s * 0.05f);
-        FillRoundRect(dl, {c.x + s * 0.08f, c.y - s * 0.35f}, {c.x + s * 0.3f, c.y + s * 0.35f}, col, s * 0.05f);
+        FillRoundRect(dl, {c.x - s * 0.3f, c.y - s * 0.35f}, {c.x - s * 0.08f, c.y + s * 0.35f}, col,
+                      s * 0.05f);
+        FillRoundRect(dl, {c.x + s * 0.08f, c.y - s * 0.35f}, {c.x + s * 0.3f, c.y + s * 0.35f}, col,
+                      s * 0.05f);
     } else if (name == "play") {
-        dl->AddTriangleFilled({c.x - s * 0.3f, c.y - s * 0.38f}, {c.x + s * 0.38f, c.y}, {c.x - s * 0.3f, c.y + s * 0.38f}, col);
+        dl->AddTriangleFilled({c.x - s * 0.3f, c.y - s * 0.38f}, {c.x + s * 0.38f, c.y},
+                              {c.x - s * 0.3f, c.y + s * 0.38f}, col);
     } else if (name == "hand" || name == "fist") {
-        FillRoundRect(dl, {c.x - s * 0.3f, c.y - s * 0.15f}, {c.x + s * 0.3f, c.y + s * 0.38f}, col, s * 0.15f);
+        FillRoundRect(dl, {c.x - s * 0.3f, c.y - s * 0.15f}, {c.x + s * 0.3f, c.y + s * 0.38f}, col,
+                      s * 0.15f);
         for (int i = 0; i < 4; ++i) {
             float x = c.x - s * 0.3f + s * 0.15f * i;
             FillRoundRect(dl, {x + s * 0.01f, c.y - s * 0.4f}, {x + s * 0.14f, c.y}, col, s * 0.06f);
@@ -209,8 +230,8 @@ std::vector<std::string> UiPainter::WrapLines(ImFont* font, float size, const st
     return lines;
 }
 
-void UiPainter::Text(ImDrawList* dl, const std::string& text, Rect rect, float size, Color color, TextAlign align,
-                     bool bold, bool wrap, float lineSpacing) const {
+void UiPainter::Text(ImDrawList* dl, const std::string& text, Rect rect, float size, Color color,
+                     TextAlign align, bool bold, bool wrap, float lineSpacing) const {
     DrawItem d;
     d.kind = DrawKind::Text;
     d.text = text;
@@ -241,13 +262,15 @@ void UiPainter::PaintText(ImDrawList* dl, const DrawItem& d) const {
         x = std::round(x);
         float ly = std::round(y);
         if (d.shadow && d.shadowColor.a > 0)
-            dl->AddText(font, size, {x + d.shadowOffset.x, ly + d.shadowOffset.y}, Col(d.shadowColor), line.c_str());
+            dl->AddText(font, size, {x + d.shadowOffset.x, ly + d.shadowOffset.y}, Col(d.shadowColor),
+                        line.c_str());
         if (d.outline) {
             // Four diagonal copies ring the glyphs as well as eight did at these widths, for half
             // the blended triangles (small glyph quads are what the software rasteriser pays for).
             ImU32 oc = Col(d.outlineColor, d.color.a);
             for (float sx : {-outline, outline})
-                for (float sy : {-outline, outline}) dl->AddText(font, size, {x + sx, ly + sy}, oc, line.c_str());
+                for (float sy : {-outline, outline})
+                    dl->AddText(font, size, {x + sx, ly + sy}, oc, line.c_str());
         }
         dl->AddText(font, size, {x, ly}, Col(d.color), line.c_str());
         y += lineHeight;

@@ -32,7 +32,8 @@ private:
     void PaintRect(ImDrawList* dl, const DrawItem& d) const;
     void PaintText(ImDrawList* dl, const DrawItem& d) const;
     void PaintParticle(ImDrawList* dl, const DrawItem& d) const;
-    std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width, bool wrap) const;
+    std::vector<std::string> WrapLines(ImFont* font, float size, const std::string& text, float width,
+                                       bool wrap) const;
 
     struct SizedFont {
         float size;

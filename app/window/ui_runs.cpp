@@ -8,9 +8,13 @@
 namespace vr::app {
 namespace {
 
-ImVec4 Union(ImVec4 a, ImVec4 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)}; }
+ImVec4 Union(ImVec4 a, ImVec4 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
 
-bool Overlap(const ImVec4& a, const ImVec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+bool Overlap(const ImVec4& a, const ImVec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
 
 }  // namespace
 
@@ -27,8 +31,8 @@ std::vector<UiRun> SplitSolidRuns(const ImDrawVert* vtx, const ImDrawIdx* idx, u
         const ImDrawVert &a = vtx[idx[i]], &b = vtx[idx[i + 1]], &c = vtx[idx[i + 2]];
         const bool shaped = IsShapeUv(a.uv) && IsShapeUv(b.uv) && IsShapeUv(c.uv);
         const bool solid = shaped || (white(a) && white(b) && white(c));
-        const float area =
-            0.5f * std::abs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y));
+        const float area = 0.5f * std::abs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) -
+                                           (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y));
         const ImVec4 box{std::min({a.pos.x, b.pos.x, c.pos.x}), std::min({a.pos.y, b.pos.y, c.pos.y}),
                          std::max({a.pos.x, b.pos.x, c.pos.x}), std::max({a.pos.y, b.pos.y, c.pos.y})};
         if (!raw.empty() && raw.back().run.solid == solid) {

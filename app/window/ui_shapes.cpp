@@ -52,8 +52,8 @@ void FillDisc(ImDrawList* dl, ImVec2 c, float radius, ImU32 color) {
     // One pixel of margin round the edge for its anti-aliasing.
     const float e = radius + 1, u = e / radius, b = kDiscUvBase;
     dl->PrimReserve(6, 4);
-    dl->PrimQuadUV({c.x - e, c.y - e}, {c.x + e, c.y - e}, {c.x + e, c.y + e}, {c.x - e, c.y + e}, {b - u, b - u},
-                   {b + u, b - u}, {b + u, b + u}, {b - u, b + u}, color);
+    dl->PrimQuadUV({c.x - e, c.y - e}, {c.x + e, c.y - e}, {c.x + e, c.y + e}, {c.x - e, c.y + e},
+                   {b - u, b - u}, {b + u, b - u}, {b + u, b + u}, {b - u, b + u}, color);
 }
 
 }  // namespace vr::app
@@ -111,7 +111,8 @@ void StrokeLine(ImDrawList* dl, ImVec2 a, ImVec2 b, ImU32 color, float thickness
 void StrokeCircle(ImDrawList* dl, ImVec2 c, float radius, ImU32 color, int segments, float thickness) {
     if (radius <= 0 || segments < 3) return;
     const float step = 6.28318531f / segments;
-    for (int i = 0; i < segments; ++i) dl->PathLineTo({c.x + std::cos(i * step) * radius, c.y + std::sin(i * step) * radius});
+    for (int i = 0; i < segments; ++i)
+        dl->PathLineTo({c.x + std::cos(i * step) * radius, c.y + std::sin(i * step) * radius});
     StrokePath(dl, true, color, thickness);
 }
 

@@ -13,7 +13,9 @@ constexpr float kShapeUvMin = 2;
 constexpr float kDiscUvBase = 4;
 constexpr float kStrokeUvMin = 8;
 constexpr float kStrokeUvBase = 12;
-inline bool IsShapeUv(ImVec2 uv) { return uv.x >= kShapeUvMin; }
+inline bool IsShapeUv(ImVec2 uv) {
+    return uv.x >= kShapeUvMin;
+}
 
 void FillRoundRect(ImDrawList* dl, ImVec2 min, ImVec2 max, ImU32 color, float rounding);
 void FillDisc(ImDrawList* dl, ImVec2 centre, float radius, ImU32 color);

@@ -1,9 +1,9 @@
 #include "app/window/window_game.h"
 
 #include <SDL2/SDL.h>
+#include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +25,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 bool SaveFrame(const std::string& path, int w, int h) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
@@ -64,9 +66,10 @@ void WindowGame::HandleEvents() {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT) quit = true;
         if (e.type == SDL_WINDOWEVENT) WindowEvent(e.window.event);
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && WindowKey(e.key.keysym.scancode, e.key.keysym.mod)) continue;
-        bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
-                     e.type == SDL_MOUSEWHEEL;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && WindowKey(e.key.keysym.scancode, e.key.keysym.mod))
+            continue;
+        bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                     e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID &&
             ads_.Click({float(e.button.x), float(e.button.y)}, screen))
             continue;
@@ -144,19 +147,29 @@ void WindowGame::WindowEvent(unsigned char event) {
         return;
     }
     switch (event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: router_.SetFocused(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: router_.SetFocused(true); break;
-        case SDL_WINDOWEVENT_MINIMIZED: router_.SetMinimised(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            router_.SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            router_.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            router_.SetMinimised(true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: router_.SetMinimised(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            router_.SetMinimised(false);
+            break;
+        default:
+            break;
     }
 }
 
 // Keys that belong to the window, not the game.
 bool WindowGame::WindowKey(int scancode, unsigned mod) {
-    bool altEnter = (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT);
+    bool altEnter =
+        (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) && (mod & KMOD_ALT);
     if (scancode == SDL_SCANCODE_F11 || altEnter) {
         window_.ToggleFullscreen();
         return true;

@@ -27,8 +27,8 @@ class UiGlRenderer;
 
 class WindowGame {
 public:
-    WindowGame(const Options& o, GlWindow& window, UiPainter& painter, UiGlRenderer& uiRenderer, Renderer* renderer,
-               World& world, std::optional<ScriptPlayer> script);
+    WindowGame(const Options& o, GlWindow& window, UiPainter& painter, UiGlRenderer& uiRenderer,
+               Renderer* renderer, World& world, std::optional<ScriptPlayer> script);
 
     bool quit = false;
     DevOverlay dev;

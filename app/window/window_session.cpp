@@ -1,7 +1,7 @@
 #include "app/window/window_session.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <iostream>
 #include <thread>
@@ -85,7 +85,8 @@ int WindowSession::Open(const Options& options) {
 
     // One pacing for the whole run: a scene change must not reset the gap or the cap.
     auto pacing = std::make_shared<HouseAdsPacing>();
-    AdService::SetDefaultBackendFactory([pacing] { return std::make_unique<HouseAds>(HouseAdsSettings{}, pacing); });
+    AdService::SetDefaultBackendFactory(
+        [pacing] { return std::make_unique<HouseAds>(HouseAdsSettings{}, pacing); });
     WorldOptions wo;
     wo.seed = options.seed;
     wo.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string() : options.dataDir;
@@ -97,7 +98,8 @@ int WindowSession::Open(const Options& options) {
     if (SceneManager* scenes = SceneManager::Of(*world_)) {
         LoadResult loaded = scenes->LoadSceneNow(options.scene);
         if (!loaded.ok()) {
-            std::cerr << "velvetrope: could not load scene " << options.scene << ":\n" << loaded.message() << "\n";
+            std::cerr << "velvetrope: could not load scene " << options.scene << ":\n"
+                      << loaded.message() << "\n";
             return 1;
         }
     }
@@ -107,7 +109,8 @@ int WindowSession::Open(const Options& options) {
 
 void WindowSession::Flush() {
     if (!world_) return;
-    // A failure is reported by the store itself, once; a store that could not read its file stays away from it.
+    // A failure is reported by the store itself, once; a store that could not read its file stays away from
+    // it.
     if (auto* prefs = world_->GetSystem<PrefsSystem>()) prefs->Flush();
 }
 

@@ -18,7 +18,8 @@ std::optional<WindowWish> StoredWindowWish(const World& world) {
 
 bool PlayerChoseWindow() {
     for (const char* name : {"Fullscreen", "WindowWidth", "WindowHeight", "Vsync"})
-        if (const game::SettingField* f = game::FindSettingField(name); f && PlayerPrefs::HasKey(f->key)) return true;
+        if (const game::SettingField* f = game::FindSettingField(name); f && PlayerPrefs::HasKey(f->key))
+            return true;
     return false;
 }
 
@@ -50,7 +51,8 @@ void WindowSettingsApplier::Apply(const WindowWish& wish, const WindowWish* befo
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     if ((!before || before->vsync != wish.vsync) && SDL_GL_SetSwapInterval(wish.vsync ? 1 : 0) != 0)
-        Log::Info("Swap interval {0} not available here ({1})", wish.vsync ? 1 : 0, std::string(SDL_GetError()));
+        Log::Info("Swap interval {0} not available here ({1})", wish.vsync ? 1 : 0,
+                  std::string(SDL_GetError()));
 }
 
 }  // namespace vr::app

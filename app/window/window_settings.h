@@ -29,7 +29,8 @@ public:
     // `applyAtStart`: the first wish seen is applied too when the player ever made one (a player's
     // run); otherwise the window keeps what the command line gave it until the player changes a
     // setting (scripted and timed runs).
-    WindowSettingsApplier(SDL_Window* window, bool applyAtStart) : window_(window), applyAtStart_(applyAtStart) {}
+    WindowSettingsApplier(SDL_Window* window, bool applyAtStart)
+        : window_(window), applyAtStart_(applyAtStart) {}
 
     // Once a frame.
     void Update(const World& world);

@@ -55,7 +55,9 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<game::SaveNotice>()) world.AddSystem<game::SaveNotice>();
 }
 
-GameWorld::GameWorld(const WorldOptions& options) { SetUpWorld(*this, options); }
+GameWorld::GameWorld(const WorldOptions& options) {
+    SetUpWorld(*this, options);
+}
 
 GameWorld::~GameWorld() = default;
 

@@ -30,7 +30,7 @@ private:
     int rejected_ = 0;
     int maxAlive_ = 0;
     uint64_t countedVersion_ = ~uint64_t{0};  // components version maxAlive_ last looked at
-    std::vector<Ref<Customer>> seen_;  // queued customers already counted, while they live
+    std::vector<Ref<Customer>> seen_;         // queued customers already counted, while they live
     bool approveNext_ = true;
 };
 

@@ -4,7 +4,6 @@
 
 #include "game/customers/customer_manager.h"
 #include "game/player/player_detection.h"
-#include "game/player/player_detection.h"
 #include "game/quests/ac_quest_manager.h"
 #include "game/state/gameplay_manager.h"
 #include "game/state/quest_channels.h"
@@ -150,7 +149,9 @@ void Customer::MoveTowardsPoint(Vec3 /*rotationAngle*/, Vec3 position) {
 void Customer::MoveTowardsRejectedPoint() {
     if (!rejectedpoint) return;
     const Vec3 end = rejectedpoint->transform().position();
-    auto turn = Guarded(Self<Customer>(), [](Customer& c) { tween::Rotate(c.transform(), Vec3{0, 90, 0}, 0.05f); });
+    auto turn = Guarded(Self<Customer>(), [](Customer& c) {
+        tween::Rotate(c.transform(), Vec3{0, 90, 0}, 0.05f);
+    });
     CustomerManager* manager = CustomerManager::instance.Get();
     GameObject* clear = manager ? manager->rejectedClearPoint.Get() : nullptr;
     if (!clear) {
@@ -165,7 +166,8 @@ void Customer::MoveTowardsRejectedPoint() {
     tween::Move(transform(), via, firstLeg)
         .SetEase(Ease::Linear)
         .OnStart(turn)
-        .OnComplete(Guarded(Self<Customer>(), [end](Customer& c) { tween::Move(c.transform(), end, kVerdictWalk); }));
+        .OnComplete(
+            Guarded(Self<Customer>(), [end](Customer& c) { tween::Move(c.transform(), end, kVerdictWalk); }));
 }
 
 void Customer::ResetUsingItemBool() {

@@ -29,7 +29,8 @@ void CustomerManager::ReportQueueProblems() {
     if (!playerPosition)
         Log::Error("{0}, field \"playerPosition\": not set: customers have nowhere to stand", where);
     if (customerPrefabs.empty())
-        Log::Error("{0}, field \"customerPrefabs\": no customer templates: nobody will come to the door", where);
+        Log::Error("{0}, field \"customerPrefabs\": no customer templates: nobody will come to the door",
+                   where);
     SceneManager* scenes = SceneManager::Of(world());
     if (!scenes) return;
     for (size_t i = 0; i < customerPrefabs.size(); ++i) {

@@ -45,9 +45,13 @@ void Captions::Hide() {
     if (strip) strip->SetActive(false);
 }
 
-void Captions::Awake() { instance = Self<Captions>(); }
+void Captions::Awake() {
+    instance = Self<Captions>();
+}
 
-void Captions::Start() { Hide(); }
+void Captions::Start() {
+    Hide();
+}
 
 void Captions::Update() {
     if (left_ <= 0) return;

@@ -18,8 +18,9 @@ void GameFeelManager::ShakeCamera(float duration, float strength) {
     if (cameraShakeTween.IsActive() || !playerCamera) return;
     // Each pass starts at full strength and fades; the next pass starts strong again.
     if (SettingsSystem::ReduceMotion(world())) strength *= kReducedMotion;
-    cameraShakeTween = tween::ShakeLocalPosition(playerCamera->transform(), duration, strength, 10, 90.0f, true)
-                           .SetLoops(-1, LoopType::Restart);
+    cameraShakeTween =
+        tween::ShakeLocalPosition(playerCamera->transform(), duration, strength, 10, 90.0f, true)
+            .SetLoops(-1, LoopType::Restart);
 }
 
 void GameFeelManager::StopCameraShake() {
@@ -34,7 +35,8 @@ void GameFeelManager::GuidePlayerToObject(Transform* target, float moveDuration,
         tween::LookAt(player->transform(), goal, lookDuration, LookAxis::Free, kUp).SetEase(Ease::InOutSine);
     }
     if (playerCamera)
-        tween::LookAt(playerCamera->transform(), goal, lookDuration, LookAxis::Free, kUp).SetEase(Ease::InOutSine);
+        tween::LookAt(playerCamera->transform(), goal, lookDuration, LookAxis::Free, kUp)
+            .SetEase(Ease::InOutSine);
 }
 
 void GameFeelManager::SlowMotion(float duration, float timeScale) {

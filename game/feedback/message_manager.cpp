@@ -18,8 +18,12 @@ void MessageManager::Start() {
     Invoke("firstObjectivePanelShow", kFirstObjectiveDelay, [this] { firstObjectivePanelShow(); });
 }
 
-void MessageManager::ShowMessage(const std::string& message) { ShowMessageToUser(message, Color{1, 1, 1, 1}); }
-void MessageManager::ShowWarning(const std::string& message) { ShowMessageToUser(message, Color{1, 0, 0, 1}); }
+void MessageManager::ShowMessage(const std::string& message) {
+    ShowMessageToUser(message, Color{1, 1, 1, 1});
+}
+void MessageManager::ShowWarning(const std::string& message) {
+    ShowMessageToUser(message, Color{1, 0, 0, 1});
+}
 void MessageManager::ShowCompleteMessage(const std::string& message) {
     ShowMessageToUser(message, Color{0, 1, 0, 1});
 }
@@ -35,7 +39,9 @@ void MessageManager::OpenBigObjectivePanel(const std::string& objectiveMessage, 
     Invoke("TurnOnBigObjectiveAfterDelay", delayTime, [this] { TurnOnBigObjectiveAfterDelay(); });
 }
 
-void MessageManager::firstObjectivePanelShow() { OpenObjectivePanel("Complete the task!", 0.5f); }
+void MessageManager::firstObjectivePanelShow() {
+    OpenObjectivePanel("Complete the task!", 0.5f);
+}
 
 void MessageManager::StartingObjectivPanelWithDelay() {
     if (!objPanel) return;

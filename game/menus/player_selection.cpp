@@ -39,9 +39,13 @@ void PlayerSelection::OnEnable() {
     CharacterStatus();
 }
 
-void PlayerSelection::Start() { FindMediation(); }
+void PlayerSelection::Start() {
+    FindMediation();
+}
 
-void PlayerSelection::StartSelection() { CharacterStatus(); }
+void PlayerSelection::StartSelection() {
+    CharacterStatus();
+}
 
 void PlayerSelection::CharacterStatus() {
     PlayerPrefs::SetInt(StaticPlayerPrefs::PlayerHandOwnedKey(0), 1);
@@ -62,8 +66,12 @@ void PlayerSelection::PeriviousCharacter() {
     Show((selectedIndex + n - 1) % n);
 }
 
-void PlayerSelection::SelectCharacter(int index) { Show(index); }
-void PlayerSelection::ShowCharacter_ForButton(int index) { Show(index); }
+void PlayerSelection::SelectCharacter(int index) {
+    Show(index);
+}
+void PlayerSelection::ShowCharacter_ForButton(int index) {
+    Show(index);
+}
 
 void PlayerSelection::SelectCharacterText(const std::string& index) {
     int i = -1;

@@ -10,7 +10,8 @@ namespace vr::game {
 void PlayerSkinLoader::Awake() {
     for (const Ref<GameObject>& skin : skins)
         if (skin) skin->SetActive(false);
-    const int pick = PlayerPrefs::GetInt(StaticPlayerPrefs::PlayerHandKey, StaticPlayerPrefs::PlayerHandDefault);
+    const int pick =
+        PlayerPrefs::GetInt(StaticPlayerPrefs::PlayerHandKey, StaticPlayerPrefs::PlayerHandDefault);
     // A pick outside the list leaves every model hidden.
     if (pick < 0 || pick >= static_cast<int>(skins.size()) || !skins[size_t(pick)]) return;
     GameObject* model = skins[size_t(pick)].Get();

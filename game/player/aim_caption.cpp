@@ -15,30 +15,50 @@ std::string KeyLabelOf(const Ref<GameObject>& button) {
     return binding ? binding->KeyLabel() : std::string();
 }
 
-bool Shown(const Ref<GameObject>& button) { return button && button->activeSelf(); }
+bool Shown(const Ref<GameObject>& button) {
+    return button && button->activeSelf();
+}
 
 }  // namespace
 
 std::string_view AimCaption::ToolName(Features f) {
     switch (f) {
-        case Features::Scanner: return "Body scanner";
-        case Features::XrayScanner: return "X-ray scanner";
-        case Features::Headphone: return "Headphones";
-        case Features::Facelock: return "Face lock";
-        case Features::HorseMask: return "Horse mask";
-        case Features::DrunkMeter: return "Drunk meter";
-        case Features::FeverChecker: return "Fever checker";
-        case Features::Helmet: return "Helmet";
-        case Features::BoxingGlove: return "Boxing glove";
-        case Features::Knucle: return "Knuckle duster";
-        case Features::BaseballBat: return "Baseball bat";
-        case Features::BaseBall: return "Baseball";
-        case Features::Razor: return "Razor";
-        case Features::HaireMachine: return "Trimmer";
-        case Features::JetBag: return "Rocket bag";
-        case Features::ApprovalStamp: return "Approval stamp";
-        case Features::RejectionStamp: return "Rejection stamp";
-        case Features::none: break;
+        case Features::Scanner:
+            return "Body scanner";
+        case Features::XrayScanner:
+            return "X-ray scanner";
+        case Features::Headphone:
+            return "Headphones";
+        case Features::Facelock:
+            return "Face lock";
+        case Features::HorseMask:
+            return "Horse mask";
+        case Features::DrunkMeter:
+            return "Drunk meter";
+        case Features::FeverChecker:
+            return "Fever checker";
+        case Features::Helmet:
+            return "Helmet";
+        case Features::BoxingGlove:
+            return "Boxing glove";
+        case Features::Knucle:
+            return "Knuckle duster";
+        case Features::BaseballBat:
+            return "Baseball bat";
+        case Features::BaseBall:
+            return "Baseball";
+        case Features::Razor:
+            return "Razor";
+        case Features::HaireMachine:
+            return "Trimmer";
+        case Features::JetBag:
+            return "Rocket bag";
+        case Features::ApprovalStamp:
+            return "Approval stamp";
+        case Features::RejectionStamp:
+            return "Rejection stamp";
+        case Features::none:
+            break;
     }
     return {};
 }
@@ -69,8 +89,9 @@ void AimCaption::Awake() {
 void AimCaption::Update() {
     if (!caption) return;
     const InputState* in = InputSystem::StateOf(world());
-    std::string text = PlayerDetection::instance ? CaptionFor(*PlayerDetection::instance, !in || !in->touchSeen)
-                                                 : std::string();
+    std::string text = PlayerDetection::instance
+                           ? CaptionFor(*PlayerDetection::instance, !in || !in->touchSeen)
+                           : std::string();
     if (text != caption->text) caption->SetText(text);
 }
 

@@ -15,8 +15,8 @@ namespace vr::game {
 
 class AutoplayGuard {
 public:
-    static constexpr float kTurnRate = 240;  // degrees per second, a brisk mouse
-    static constexpr float kOnTarget = 0.4f; // degrees
+    static constexpr float kTurnRate = 240;   // degrees per second, a brisk mouse
+    static constexpr float kOnTarget = 0.4f;  // degrees
 
     // Finds the rig; false while it is not in the scene (the cutscene still plays).
     bool Attach(World& world);

@@ -20,18 +20,18 @@ namespace vr::game {
 namespace {
 constexpr float kStandingTolerance = 0.01f;
 constexpr float kChestHeight = 1.2f;
-constexpr float kHoldSettle = 0.35f;   // the tween into the hand
-constexpr float kAimPatience = 0.6f;   // on target this long without a pick: try another point
-constexpr float kGiveUp = 8.0f;        // a step that goes nowhere for this long is dropped
-constexpr float kThrowWait = 3.6f;     // a thrown item is back on the table after 3 s
+constexpr float kHoldSettle = 0.35f;  // the tween into the hand
+constexpr float kAimPatience = 0.6f;  // on target this long without a pick: try another point
+constexpr float kGiveUp = 8.0f;       // a step that goes nowhere for this long is dropped
+constexpr float kThrowWait = 3.6f;    // a thrown item is back on the table after 3 s
 constexpr float kPunchWait = 1.6f;
-constexpr float kPanelWait = 4.0f;     // the panel's verdict lands after 2 s
+constexpr float kPanelWait = 4.0f;  // the panel's verdict lands after 2 s
 
 // Every tool but the stamps, in the order the bot works through them when no quest asks.
 constexpr std::array<Features, 14> kRoundRobin{
-    Features::Headphone, Features::Scanner,   Features::BoxingGlove, Features::Facelock,
-    Features::HorseMask, Features::Razor,     Features::DrunkMeter,  Features::Knucle,
-    Features::Helmet,    Features::XrayScanner, Features::HaireMachine, Features::FeverChecker,
+    Features::Headphone,   Features::Scanner,     Features::BoxingGlove,  Features::Facelock,
+    Features::HorseMask,   Features::Razor,       Features::DrunkMeter,   Features::Knucle,
+    Features::Helmet,      Features::XrayScanner, Features::HaireMachine, Features::FeverChecker,
     Features::BaseballBat, Features::JetBag,
 };
 
@@ -97,7 +97,8 @@ void AutoplayTools::WatchStuck(double now) {
 Customer* AutoplayTools::Ready() const {
     CustomerManager* manager = CustomerManager::instance.Get();
     Customer* c = manager ? manager->firstCustomer.Get() : nullptr;
-    if (!c || !c->gameObject()->activeInHierarchy() || Decided(*c) || !manager->playerPosition) return nullptr;
+    if (!c || !c->gameObject()->activeInHierarchy() || Decided(*c) || !manager->playerPosition)
+        return nullptr;
     if (glm::distance(c->transform()->position(), manager->playerPosition->transform().position()) >
         kStandingTolerance)
         return nullptr;
@@ -144,7 +145,8 @@ AutoplayTools::Plan AutoplayTools::Choose(const Customer& ready) {
         return verdict(v);
     };
 
-    const AC_QuestData* quest = AC_QuestManager::instance ? AC_QuestManager::instance->CurrentQuest() : nullptr;
+    const AC_QuestData* quest =
+        AC_QuestManager::instance ? AC_QuestManager::instance->CurrentQuest() : nullptr;
     if (quest) {
         switch (quest->objectiveType) {
             case QuestObjectiveType::PickItem:
@@ -217,7 +219,8 @@ void AutoplayTools::Act(float dt, double now) {
             if (!ready) {
                 CustomerManager* manager = CustomerManager::instance.Get();
                 if (manager && manager->playerPosition)
-                    guard_.TurnToward(manager->playerPosition->transform().position() + Vec3{0, kChestHeight, 0}, dt);
+                    guard_.TurnToward(
+                        manager->playerPosition->transform().position() + Vec3{0, kChestHeight, 0}, dt);
                 break;
             }
             if (current_ != ready) {
@@ -238,7 +241,8 @@ void AutoplayTools::Act(float dt, double now) {
             Vec3 point = box ? box->bounds().center : item->transform()->position();
             if (box) {
                 const Vec3 e = box->bounds().extents * 0.5f;
-                const Vec3 tries[] = {{0, 0, 0}, {0, e.y, 0}, {e.x, 0, 0}, {-e.x, 0, 0}, {0, 0, e.z}, {0, -e.y, 0}};
+                const Vec3 tries[] = {{0, 0, 0},    {0, e.y, 0}, {e.x, 0, 0},
+                                      {-e.x, 0, 0}, {0, 0, e.z}, {0, -e.y, 0}};
                 point += tries[static_cast<size_t>(aimTry_) % std::size(tries)];
             }
             if (!guard_.TurnToward(point, dt)) break;
@@ -258,7 +262,8 @@ void AutoplayTools::Act(float dt, double now) {
                 // Picked but never in the hand: a fault of the game's. Counted, then the throw button,
                 // the one way out a player would have.
                 ++stuck_;
-                Log::Warning("autoplay: the picked tool is not in the hand {0} s after the pick", kStuckAfter);
+                Log::Warning("autoplay: the picked tool is not in the hand {0} s after the pick",
+                             kStuckAfter);
                 Go(Step::ToStreet, now);
             }
             break;
@@ -287,8 +292,9 @@ void AutoplayTools::Act(float dt, double now) {
         case Step::ToStreet: {
             // Down the street to the guard's right, clear of the customer.
             CustomerManager* manager = CustomerManager::instance.Get();
-            const Vec3 spot = manager && manager->playerPosition ? manager->playerPosition->transform().position()
-                                                                 : Vec3{0, 0, -4.5f};
+            const Vec3 spot = manager && manager->playerPosition
+                                  ? manager->playerPosition->transform().position()
+                                  : Vec3{0, 0, -4.5f};
             if (!guard_.TurnToward(spot + Vec3{-2.5f, 0.6f, -1.5f}, dt) && inStep < kGiveUp) break;
             if (AutoplayGuard::Press(d->ItemThrowBtn.Get())) ++throws_;
             Go(Step::AwaitThrow, now);
@@ -320,8 +326,8 @@ void AutoplayTools::Act(float dt, double now) {
                 GameObject* panel = d->ApproveOrRejectPanel.Get();
                 GameObject* button = nullptr;
                 if (panel)
-                    if (Transform* t = panel->transform().Find(plan_.verdict == Verdict::Approve ? "ApproveButton"
-                                                                                                 : "RejectButton"))
+                    if (Transform* t = panel->transform().Find(
+                            plan_.verdict == Verdict::Approve ? "ApproveButton" : "RejectButton"))
                         button = t->gameObject();
                 if (AutoplayGuard::Press(button)) plan_.verdict = Verdict::None;  // pressed once; wait for it
             }
@@ -332,9 +338,10 @@ void AutoplayTools::Act(float dt, double now) {
 
 std::string AutoplayTools::Summary() const {
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "summary: customers=%d uses=%d verdicts=%d quests=%d stuck=%d max_customers_alive=%d tools_used=%d",
-                  customers_, uses_, verdicts_, StaticPlayerPrefs::CurrentTask(), stuck_, maxAlive_, toolsUsed());
+    std::snprintf(
+        line, sizeof line,
+        "summary: customers=%d uses=%d verdicts=%d quests=%d stuck=%d max_customers_alive=%d tools_used=%d",
+        customers_, uses_, verdicts_, StaticPlayerPrefs::CurrentTask(), stuck_, maxAlive_, toolsUsed());
     return line;
 }
 

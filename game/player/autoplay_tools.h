@@ -38,8 +38,18 @@ public:
     int toolsUsed() const { return static_cast<int>(toolsUsed_.size()); }
 
 private:
-    enum class Step { Choose, ToTool, Holding, ToCustomer, AwaitBack, ToStreet, AwaitThrow, ToPunch, AwaitPunch,
-                      AwaitPanel };
+    enum class Step {
+        Choose,
+        ToTool,
+        Holding,
+        ToCustomer,
+        AwaitBack,
+        ToStreet,
+        AwaitThrow,
+        ToPunch,
+        AwaitPunch,
+        AwaitPanel
+    };
     enum class Verdict { None, Approve, Reject };
     struct Plan {
         enum Kind { Use, Throw, Punch, Panel } kind = Use;
@@ -63,12 +73,12 @@ private:
     double stepSince_ = 0;
     Plan plan_;
     Ref<Item> item_;
-    Ref<Customer> current_;     // the ready customer the plan is for
+    Ref<Customer> current_;  // the ready customer the plan is for
     int usesOnCurrent_ = 0;
     bool usedToolOnCurrent_ = false;
-    int aimTry_ = 0;            // which point of the tool's box the view aims at
+    int aimTry_ = 0;  // which point of the tool's box the view aims at
 
-    double useAt_ = -1;         // the last use still waiting for the guard to be back
+    double useAt_ = -1;  // the last use still waiting for the guard to be back
     int customers_ = 0, uses_ = 0, verdicts_ = 0, stuck_ = 0, maxAlive_ = 0, punches_ = 0, throws_ = 0;
     int plansDone_ = 0;
     std::set<Features> toolsUsed_;

@@ -57,7 +57,8 @@ void PlayerDetection::HandleItemDetection(Transform* detectedItem) {
     ItemPikBtnStatus(true);
     if (auto* outline = detectedItem->gameObject()->GetComponent<Outline>()) {
         // The aim went straight from one tool to the next: only the one aimed at now is outlined.
-        if (lastPickedItem_Outline && lastPickedItem_Outline != outline) lastPickedItem_Outline->SetEnabled(false);
+        if (lastPickedItem_Outline && lastPickedItem_Outline != outline)
+            lastPickedItem_Outline->SetEnabled(false);
         outline->SetEnabled(true);
         lastPickedItem_Outline = Ref<Outline>(outline);
     }

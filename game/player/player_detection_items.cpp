@@ -57,7 +57,8 @@ void PlayerDetection::ThrowBox() {
 void PlayerDetection::startThrowing() {
     // The held item leaves the hand. The aim runs again from the throw order on, so the item ray may
     // have found a tool on the table since: that one stays where it lies.
-    Item* item = ItemInHand() ? ItemPikPos->transform().GetChild(0)->gameObject()->GetComponent<Item>() : nullptr;
+    Item* item =
+        ItemInHand() ? ItemPikPos->transform().GetChild(0)->gameObject()->GetComponent<Item>() : nullptr;
     if (!item && ItemPiked) item = ItemPiked->GetComponent<Item>();
     if (!item) return;
     Vec3 point = throwinPos ? throwinPos->transform().position() : Vec3{0, 0, 0};

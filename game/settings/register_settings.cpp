@@ -5,6 +5,8 @@
 
 namespace vr::game {
 
-void RegisterSettingsComponents() { RegisterComponent<SettingsPanel>("SettingsPanel"); }
+void RegisterSettingsComponents() {
+    RegisterComponent<SettingsPanel>("SettingsPanel");
+}
 
 }  // namespace vr::game

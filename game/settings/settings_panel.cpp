@@ -13,7 +13,9 @@ namespace vr::game {
 
 namespace {
 
-std::string Percent(int v) { return std::to_string(v) + "%"; }
+std::string Percent(int v) {
+    return std::to_string(v) + "%";
+}
 
 // The offered size nearest to `v`, by area, so a size set by hand still steps sensibly.
 size_t NearestSize(const WindowSize& v) {
@@ -32,7 +34,8 @@ size_t NearestSize(const WindowSize& v) {
 WindowSize ShownSize(const World& world, const SettingsValues& v) {
     const SettingField* width = FindSettingField("WindowWidth");
     if (width && !PlayerPrefs::HasKey(width->key))
-        if (const UISystem* ui = world.GetSystem<UISystem>(); ui && ui->screenSize().x >= 1 && ui->screenSize().y >= 1)
+        if (const UISystem* ui = world.GetSystem<UISystem>();
+            ui && ui->screenSize().x >= 1 && ui->screenSize().y >= 1)
             return {static_cast<int>(ui->screenSize().x), static_cast<int>(ui->screenSize().y)};
     return {v.windowWidth, v.windowHeight};
 }
@@ -47,7 +50,9 @@ void SettingsPanel::Awake() {
         if (row && !FindSettingField(row->gameObject()->name) && row->gameObject()->name != kWindowSizeRow)
             row = row->parent();
         if (!row) continue;
-        Image* button = row == t->transform()->parent() ? nullptr : t->transform()->parent()->gameObject()->GetComponent<Image>();
+        Image* button = row == t->transform()->parent()
+                            ? nullptr
+                            : t->transform()->parent()->gameObject()->GetComponent<Image>();
         rows_.push_back({row->gameObject()->name, Ref<Text>(t), button ? Ref<Image>(button) : Ref<Image>()});
     }
     FindControlsPanel();
@@ -86,7 +91,8 @@ void SettingsPanel::Refresh() {
     for (Row& row : rows_) {
         if (row.value) row.value->SetText(ValueText(row.setting));
         const SettingField* f = FindSettingField(row.setting);
-        if (row.switchImage && f && system) row.switchImage->color = f->Get(system->values()) ? onColor : offColor;
+        if (row.switchImage && f && system)
+            row.switchImage->color = f->Get(system->values()) ? onColor : offColor;
     }
 }
 
@@ -114,8 +120,12 @@ void SettingsPanel::Step(const std::string& setting, int direction) {
     Refresh();
 }
 
-void SettingsPanel::Raise(const std::string& setting) { Step(setting, +1); }
-void SettingsPanel::Lower(const std::string& setting) { Step(setting, -1); }
+void SettingsPanel::Raise(const std::string& setting) {
+    Step(setting, +1);
+}
+void SettingsPanel::Lower(const std::string& setting) {
+    Step(setting, -1);
+}
 
 void SettingsPanel::Toggle(const std::string& setting) {
     SettingsSystem* system = SettingsSystem::Of(world());

@@ -13,7 +13,9 @@ SettingsSystem::SettingsSystem(World& world) : world_(world), values_(ReadSettin
     ApplyAudio();
 }
 
-SettingsSystem* SettingsSystem::Of(const World& world) { return world.GetSystem<SettingsSystem>(); }
+SettingsSystem* SettingsSystem::Of(const World& world) {
+    return world.GetSystem<SettingsSystem>();
+}
 
 bool SettingsSystem::ReduceMotion(const World& world) {
     const SettingsSystem* s = Of(world);

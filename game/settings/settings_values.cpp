@@ -28,7 +28,8 @@ const SettingField* FindSettingField(const std::string& name) {
 }
 
 const std::vector<WindowSize>& WindowSizes() {
-    static const std::vector<WindowSize> sizes = {{1280, 720}, {1280, 800}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    static const std::vector<WindowSize> sizes = {
+        {1280, 720}, {1280, 800}, {1600, 900}, {1920, 1080}, {2560, 1440}};
     return sizes;
 }
 

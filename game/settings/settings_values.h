@@ -30,7 +30,7 @@ struct SettingField {
     const char* name;  // as the panel names it ("MasterVolume")
     const char* key;   // in the preference file ("Settings.MasterVolume")
     int min, max;
-    int step;          // what one press of - / + changes; 0 for switches
+    int step;  // what one press of - / + changes; 0 for switches
     int SettingsValues::*number = nullptr;
     bool SettingsValues::*flag = nullptr;
 

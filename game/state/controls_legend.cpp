@@ -32,7 +32,9 @@ void ControlsLegend::WriteColumns(const ActionMap& map) {
     if (keysColumn && keysColumn->text != keys) keysColumn->SetText(keys);
 }
 
-bool ControlsLegend::Seen() { return PlayerPrefs::GetInt(SeenKey, 0) == 1; }
+bool ControlsLegend::Seen() {
+    return PlayerPrefs::GetInt(SeenKey, 0) == 1;
+}
 
 void ControlsLegend::Start() {
     dismissed_ = Seen();

@@ -39,7 +39,9 @@ Text* Label(GameObject* o, const std::string& text, TextAlign align, Color color
 
 }  // namespace
 
-InputState* ControlsPanel::Input() const { return InputSystem::StateOf(world()); }
+InputState* ControlsPanel::Input() const {
+    return InputSystem::StateOf(world());
+}
 
 void ControlsPanel::Start() {
     BuildRows();
@@ -55,7 +57,8 @@ void ControlsPanel::BuildRows() {
         const std::string& id = actions[i].decl.id;
         float x = i < perColumn ? 0 : kColumnWidth + kColumnGap;
         float y = rowHeight * static_cast<float>(i % perColumn);
-        GameObject* row = Box(world(), id.c_str(), rows->transform(), {0, 0}, {x, y}, {kColumnWidth, rowHeight});
+        GameObject* row =
+            Box(world(), id.c_str(), rows->transform(), {0, 0}, {x, y}, {kColumnWidth, rowHeight});
 
         GameObject* name = Box(world(), "Action", row->transform(), {0, 0}, {0, 0}, {330, rowHeight});
         Label(name, actions[i].decl.label, TextAlign::Left, {0.91f, 0.9f, 1, 1}, false);
@@ -68,7 +71,8 @@ void ControlsPanel::BuildRows() {
         back->cornerRadius = 20;
         auto* press = button->AddComponent<Button>();
         press->onClick.AddListener([this, id] { BeginRebind(id); });
-        GameObject* caption = Box(world(), "Label", button->transform(), {0, 0}, {0, 0}, {200, rowHeight - 16});
+        GameObject* caption =
+            Box(world(), "Label", button->transform(), {0, 0}, {0, 0}, {200, rowHeight - 16});
         Label(caption, "REBIND", TextAlign::Center, Color::White(), true);
 
         rows_.push_back({id, Ref<Text>(keyText)});

@@ -51,7 +51,8 @@ void GameplayManager::BGMusicPlay() {
 
 void GameplayManager::InstantiateAndPlayStartCutscene() {
     SceneManager* scenes = SceneManager::Of(world());
-    GameObject* cutscene = scenes ? scenes->Instantiate("StartingCutscene", Vec3{0, 0, 0}, Quat{1, 0, 0, 0}) : nullptr;
+    GameObject* cutscene =
+        scenes ? scenes->Instantiate("StartingCutscene", Vec3{0, 0, 0}, Quat{1, 0, 0, 0}) : nullptr;
     CutscenePlayer* found = cutscene ? cutscene->GetComponent<CutscenePlayer>() : nullptr;
     if (found) {
         playableDirector = Ref<CutscenePlayer>(found);
@@ -192,7 +193,8 @@ void GameplayManager::PauseGame() {
     // The scene keeps running behind the panel. A pause always opens on its own buttons, even if
     // the settings were left open when the game was last resumed.
     if (pausePanel) {
-        if (Transform* settings = pausePanel->transform().Find("Settings")) settings->gameObject()->SetActive(false);
+        if (Transform* settings = pausePanel->transform().Find("Settings"))
+            settings->gameObject()->SetActive(false);
         pausePanel->SetActive(true);
     }
     if (InputState* in = InputSystem::StateOf(world())) in->cursorWanted = true;

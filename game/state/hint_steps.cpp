@@ -13,7 +13,8 @@ bool HintSteps::Aimed() {
 
 bool HintSteps::ScannerInHand() {
     PlayerDetection* d = PlayerDetection::instance.Get();
-    return d && d->isPickingItem && d->lastPickedItem && d->lastPickedItem->gameObject()->GetComponent<BodyScanner>();
+    return d && d->isPickingItem && d->lastPickedItem &&
+           d->lastPickedItem->gameObject()->GetComponent<BodyScanner>();
 }
 
 void HintSteps::LateUpdate() {

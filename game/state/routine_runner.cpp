@@ -24,8 +24,12 @@ RoutineRunner* RoutineRunner::Instance() {
     return instance.Get();
 }
 
-RoutineHandle RoutineRunner::RunRoutine(Routine routine) { return StartRoutine(std::move(routine)); }
+RoutineHandle RoutineRunner::RunRoutine(Routine routine) {
+    return StartRoutine(std::move(routine));
+}
 
-void RoutineRunner::StopRunningRoutine(RoutineHandle& routine) { StopRoutine(routine); }
+void RoutineRunner::StopRunningRoutine(RoutineHandle& routine) {
+    StopRoutine(routine);
+}
 
 }  // namespace vr::game

@@ -115,7 +115,8 @@ void BodyScanner::SetAnimatorOff() {
 }
 
 std::string BodyScanner::RendomlySelectMessageOnSuccessOrFail(bool value) {
-    const std::vector<std::string>& texts = value ? positiveMessageArrayAfterUsing : negativeMessageArrayAfterUsing;
+    const std::vector<std::string>& texts =
+        value ? positiveMessageArrayAfterUsing : negativeMessageArrayAfterUsing;
     if (texts.empty()) return {};
     return texts[static_cast<size_t>(world().random.Range(0, static_cast<int>(texts.size())))];
 }

@@ -28,9 +28,9 @@ public:
     Ref<SoundRepeater> soundRepeater;
     Ref<GameObject> scannerObject;  // this object unless authored
     Ref<GameObject> minPosition;
-    Ref<GameObject> maxPosition;    // the sweep carrier
-    float moveSpeed = 1.5f;         // seconds of the travel to the carrier
-    Ref<GameObject> beam;           // the glow across the sensor, shown while the scan sweeps
+    Ref<GameObject> maxPosition;  // the sweep carrier
+    float moveSpeed = 1.5f;       // seconds of the travel to the carrier
+    Ref<GameObject> beam;         // the glow across the sensor, shown while the scan sweeps
 
     void Start() override;
     void UseItem() override;

@@ -17,7 +17,8 @@ bool IsUnder(const Transform* t, const Transform* ancestor) {
 }
 }  // namespace
 
-CarriedToolWatch* CarriedToolWatch::Arm(GameObject& customerObject, Item& item, std::function<void()> onLost) {
+CarriedToolWatch* CarriedToolWatch::Arm(GameObject& customerObject, Item& item,
+                                        std::function<void()> onLost) {
     for (const auto& c : customerObject.components())
         if (auto* old = dynamic_cast<CarriedToolWatch*>(c.get()); old && old->item == &item) old->Disarm();
     auto* watch = customerObject.AddComponent<CarriedToolWatch>();

@@ -28,7 +28,8 @@ std::vector<Ref<MeshRenderer>> HideRenderers(GameObject& copy) {
 
 void ToTable(Item& item) {
     GameplayManager* gm = GameplayManager::instance.Get();
-    item.transform()->SetParent(gm && gm->equipmentsParent ? &gm->equipmentsParent->transform() : nullptr, true);
+    item.transform()->SetParent(gm && gm->equipmentsParent ? &gm->equipmentsParent->transform() : nullptr,
+                                true);
     item.ReturnToTable();
 }
 }  // namespace
@@ -87,8 +88,9 @@ void Razor::RazorOnCustomer() {
         tools::HandBackSoon(*this);
         return;
     }
-    tools::FlyOntoCopy(*this, *customer,
-                       {customer->Razor.Get(), customer->razorAnim.Get(), Features::Razor, &Customer::StartRazor});
+    tools::FlyOntoCopy(
+        *this, *customer,
+        {customer->Razor.Get(), customer->razorAnim.Get(), Features::Razor, &Customer::StartRazor});
 }
 
 void Trimmer::TrimmerOnCustomer() {

@@ -77,7 +77,8 @@ void RocketBag::StartRocket() {
 
 void RocketBag::InvokeAbleRocketStart() {
     if (!customerInFront) return;
-    if (GameFeelManager::instance) GameFeelManager::instance->ShakeCamera(kCameraShakeDuration, kCameraShakeStrength);
+    if (GameFeelManager::instance)
+        GameFeelManager::instance->ShakeCamera(kCameraShakeDuration, kCameraShakeStrength);
     PlayOn(QuestChannels::Main(), rocketEngine);
     Transform* flyer = &customerInFront->transform();
     tween::ShakePosition(flyer, kCustomerShakeDuration, kCustomerShakeStrength, 10, 90, true);
@@ -90,7 +91,8 @@ void RocketBag::InvokeAbleRocketStart() {
     };
     Ref<GameObject> second;
     if (!secondPositions.empty())
-        second = secondPositions[static_cast<size_t>(world().random.Range(0, static_cast<int>(secondPositions.size())))];
+        second = secondPositions[static_cast<size_t>(
+            world().random.Range(0, static_cast<int>(secondPositions.size())))];
 
     auto self = Self<RocketBag>();
     Vec3 guard = PlayerDetection::instance ? PlayerDetection::instance->transform()->position() : from;
@@ -132,7 +134,8 @@ void RocketBag::Land() {
         // Out of sight now, gone for good a little later.
         flown->SetActive(false);
         Ref<GameObject> doomed(flown);
-        Invoke("DestroyThisCustomer", kDestroyAfterLanding, [this, doomed] { DestroyThisCustomer(doomed.Get()); });
+        Invoke("DestroyThisCustomer", kDestroyAfterLanding,
+               [this, doomed] { DestroyThisCustomer(doomed.Get()); });
     }
     PlayerDetection* detection = PlayerDetection::instance.Get();
     GameplayManager* gm = GameplayManager::instance.Get();
@@ -145,7 +148,8 @@ void RocketBag::Land() {
     if (GameFeelManager::instance) GameFeelManager::instance->StopCameraShake();
     SetActive(particles, false);
     ReturnRocketBag();
-    Invoke("AfterRocketAnimationCompletion", kRewardsAfterLanding, [this] { AfterRocketAnimationCompletion(); });
+    Invoke("AfterRocketAnimationCompletion", kRewardsAfterLanding,
+           [this] { AfterRocketAnimationCompletion(); });
 }
 
 void RocketBag::ReturnRocketBag() {
@@ -184,7 +188,8 @@ void RocketBag::AfterRocketAnimationCompletion() {
     }
     if (decided) return;
     if (AC_QuestManager::instance)
-        AC_QuestManager::instance->UpdateQuestProgressWithoutNotification(QuestObjectiveType::ApproveCustomer);
+        AC_QuestManager::instance->UpdateQuestProgressWithoutNotification(
+            QuestObjectiveType::ApproveCustomer);
     if (GameplayManager* gm = GameplayManager::instance.Get()) {
         gm->startCoinAttractAnimation();
         PlayOn(QuestChannels::Extra(), gm->coineReciveSound);

@@ -10,7 +10,9 @@ namespace vr::animjson {
 
 namespace {
 // A double beyond float range would turn into an infinity and poison every pose it touches.
-bool FitsFloat(const Json& v) { return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }
+bool FitsFloat(const Json& v) {
+    return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
 }  // namespace
 
 void Problems::Add(const std::string& where, const std::string& message) {

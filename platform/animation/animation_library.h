@@ -3,10 +3,9 @@
 // controllers name their clips; a file with any problem adds nothing.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"

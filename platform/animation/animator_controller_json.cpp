@@ -68,7 +68,8 @@ void ParseParameters(const Json& doc, AnimatorController& c, Problems& problems)
                     if (d->is_number_integer() && InIntRange(*d))
                         param.defaultValue.i = d->get<int>();
                     else
-                        problems.Add(at + ": 'default'", "expected a whole number from -2147483648 to 2147483647");
+                        problems.Add(at + ": 'default'",
+                                     "expected a whole number from -2147483648 to 2147483647");
                     break;
             }
         }

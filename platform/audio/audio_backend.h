@@ -17,7 +17,7 @@ struct VoiceStart {
     float pitch = 1;
     bool loop = false;
     bool oneShot = false;
-    double time = 0;     // game time of the start
+    double time = 0;  // game time of the start
 };
 
 class AudioBackend {

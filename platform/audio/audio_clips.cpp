@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clips.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -8,8 +10,6 @@
 #include <set>
 #include <sstream>
 #include <thread>
-
-#include <SDL.h>
 
 #include "platform/core/log.h"
 
@@ -46,7 +46,9 @@ Workers& BackgroundWorkers() {
     return workers;
 }
 
-std::string RecipeKey(const std::string& name, const nlohmann::json& recipe) { return name + "\n" + recipe.dump(); }
+std::string RecipeKey(const std::string& name, const nlohmann::json& recipe) {
+    return name + "\n" + recipe.dump();
+}
 }  // namespace
 
 int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSeconds) {
@@ -62,7 +64,8 @@ int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSec
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             std::vector<std::string> problems;  // reported by the library that loads the file
             SoundRecipe recipe;
-            if (!ParseSoundRecipe(it.key(), it.value(), recipe, problems) || recipe.duration < minSeconds) continue;
+            if (!ParseSoundRecipe(it.key(), it.value(), recipe, problems) || recipe.duration < minSeconds)
+                continue;
             std::string key = RecipeKey(it.key(), it.value());
             if (BuiltCache().count(key) || !Pending().insert(key).second) continue;
             work.emplace_back(std::move(key), std::move(recipe));
@@ -87,7 +90,8 @@ int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSec
     return count;
 }
 
-bool AudioClips::AddRecipes(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors) {
+bool AudioClips::AddRecipes(const nlohmann::json& doc, const std::string& file,
+                            std::vector<std::string>& errors) {
     if (!doc.is_object()) {
         errors.push_back(file + ": expected an object of clip recipes by name");
         return false;
@@ -141,7 +145,8 @@ bool AudioClips::LoadWav(const std::string& name, const std::string& path, std::
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1, synth::kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1,
+                          synth::kSampleRate) < 0) {
         error = path + ": " + SDL_GetError();
         SDL_FreeWAV(data);
         return false;

@@ -3,10 +3,9 @@
 // directly (tests, WAV files).
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_recipe.h"

@@ -6,7 +6,9 @@
 
 namespace vr {
 
-AudioSystem& AudioSource::system() const { return AudioSystem::Of(world()); }
+AudioSystem& AudioSource::system() const {
+    return AudioSystem::Of(world());
+}
 
 std::shared_ptr<const AudioClip> AudioSource::clip() const {
     if (clipName.empty()) return nullptr;
@@ -50,8 +52,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace vr

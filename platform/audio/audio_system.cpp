@@ -29,14 +29,18 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, const std::strin
 
 AudioSystem::~AudioSystem() = default;
 
-std::string AudioSystem::DefaultSoundsFile() { return ContentRoot() + "/sounds/sounds.json"; }
+std::string AudioSystem::DefaultSoundsFile() {
+    return ContentRoot() + "/sounds/sounds.json";
+}
 
 AudioSystem& AudioSystem::Of(World& world) {
     if (auto* s = world.GetSystem<AudioSystem>()) return *s;
     return *world.AddSystem<AudioSystem>();
 }
 
-HeadlessAudioBackend* AudioSystem::recorder() const { return dynamic_cast<HeadlessAudioBackend*>(backend_.get()); }
+HeadlessAudioBackend* AudioSystem::recorder() const {
+    return dynamic_cast<HeadlessAudioBackend*>(backend_.get());
+}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     for (auto& v : voices_) backend_->Stop(v.id);
@@ -102,7 +106,11 @@ uint64_t AudioSystem::StartVoice(double now, AudioSource* owner, std::shared_ptr
     if (!clip || clip->samples.empty()) return 0;
     Expire(now);
     pitch = std::max(pitch, 0.01f);
-    Voice v{nextVoice_++, owner, std::max(volumeScale, 0.0f), GroupOf(owner, clip.get()), 0,
+    Voice v{nextVoice_++,
+            owner,
+            std::max(volumeScale, 0.0f),
+            GroupOf(owner, clip.get()),
+            0,
             loop ? kForever : now + clip->length() / pitch};
     v.sentVolume = VolumeFor(v);
     voices_.push_back(v);
@@ -128,7 +136,8 @@ void AudioSystem::StopVoice(uint64_t voice) {
 }
 
 void AudioSystem::StopVoices(const AudioSource* owner) {
-    auto keep = std::stable_partition(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.owner != owner; });
+    auto keep = std::stable_partition(voices_.begin(), voices_.end(),
+                                      [&](const Voice& v) { return v.owner != owner; });
     std::vector<uint64_t> stopped;
     for (auto it = keep; it != voices_.end(); ++it) stopped.push_back(it->id);
     voices_.erase(keep, voices_.end());

@@ -21,7 +21,8 @@ class AudioSystem : public System {
 public:
     // No backend: a headless one. `soundsFile`: recipes to load ("" for none); the default is the
     // content's sounds/sounds.json.
-    explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr, const std::string& soundsFile = DefaultSoundsFile());
+    explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr,
+                         const std::string& soundsFile = DefaultSoundsFile());
     ~AudioSystem() override;
 
     static std::string DefaultSoundsFile();
@@ -54,8 +55,8 @@ public:
 
     // Voices; AudioSource is the usual way in. Returns 0 when nothing starts.
     // Pitch is clamped to at least 0.01.
-    uint64_t StartVoice(double now, AudioSource* owner, std::shared_ptr<const AudioClip> clip, float volumeScale,
-                        float pitch, bool loop, bool oneShot);
+    uint64_t StartVoice(double now, AudioSource* owner, std::shared_ptr<const AudioClip> clip,
+                        float volumeScale, float pitch, bool loop, bool oneShot);
     void StopVoice(uint64_t voice);
     void StopVoices(const AudioSource* owner);
     bool IsPlaying(uint64_t voice, double now) const;

@@ -11,7 +11,7 @@ namespace vr {
 struct PlayRecord {
     std::string source;  // name of the source's object
     std::string clip;
-    double time = 0;     // game time
+    double time = 0;  // game time
     bool oneShot = false;
     float volume = 1;
     float pitch = 1;

@@ -25,8 +25,9 @@ MixerAudioBackend::MixerAudioBackend(const std::string& driver, int channels) {
     } else if (!OpenDevice(driver)) {
         firstError = SDL_GetError();
         if (!OpenDevice("dummy")) {
-            Log::Warning("Audio: no audio device ({0}), and the dummy driver failed too ({1}); the game runs silent",
-                         firstError, SDL_GetError());
+            Log::Warning(
+                "Audio: no audio device ({0}), and the dummy driver failed too ({1}); the game runs silent",
+                firstError, SDL_GetError());
             return;
         }
         Log::Info("Audio: no sound device ({0}); using SDL's silent dummy driver", firstError);
@@ -82,8 +83,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
         pcm[i] = static_cast<float>(a + (b - a) * f);
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate, format_, static_cast<Uint8>(deviceChannels_),
-                          frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate, format_,
+                          static_cast<Uint8>(deviceChannels_), frequency_) < 0) {
         Log::Warning("Audio: cannot convert clip \"{0}\" for the device: {1}", clip->name, SDL_GetError());
         return nullptr;
     }
@@ -97,7 +98,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     size_t outBytes = bytes;
     if (cvt.needed) {
         if (SDL_ConvertAudio(&cvt) < 0) {
-            Log::Warning("Audio: cannot convert clip \"{0}\" for the device: {1}", clip->name, SDL_GetError());
+            Log::Warning("Audio: cannot convert clip \"{0}\" for the device: {1}", clip->name,
+                         SDL_GetError());
             return nullptr;
         }
         outBytes = static_cast<size_t>(cvt.len_cvt);
@@ -121,7 +123,8 @@ void MixerAudioBackend::Start(const VoiceStart& s) {
     Mix_Chunk* chunk = ChunkFor(s.clip, s.pitch);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) return;  // all channels busy: dropped
+    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size()))
+        return;  // all channels busy: dropped
     channelVoice_[static_cast<size_t>(channel)] = s.voice;
     channelVolume_[static_cast<size_t>(channel)] = s.volume;
     SetVolume(s.voice, s.volume);

@@ -5,6 +5,8 @@
 
 namespace vr {
 
-void RegisterAudioComponents() { RegisterComponent<AudioSource>("AudioSource"); }
+void RegisterAudioComponents() {
+    RegisterComponent<AudioSource>("AudioSource");
+}
 
 }  // namespace vr

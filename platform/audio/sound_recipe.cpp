@@ -13,7 +13,8 @@ namespace {
 // Checked reads from one JSON object; every problem names the clip and the field path.
 class RecipeReader {
 public:
-    RecipeReader(const nlohmann::json& j, std::string clip, std::string prefix, std::vector<std::string>& errors)
+    RecipeReader(const nlohmann::json& j, std::string clip, std::string prefix,
+                 std::vector<std::string>& errors)
         : j_(j), clip_(std::move(clip)), prefix_(std::move(prefix)), errors_(errors) {}
 
     void Error(const std::string& field, const std::string& what) {
@@ -37,7 +38,8 @@ public:
         if (!v) return;
         if (!v->is_number_integer()) return Error(key, "expected a whole number, got " + JsonKind(*v));
         const auto x = v->get<long long>();
-        if (x < lo || x > hi) return Error(key, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
+        if (x < lo || x > hi)
+            return Error(key, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
         out = static_cast<int>(x);
     }
     void Bool(const char* key, bool& out) {
@@ -61,8 +63,9 @@ public:
             return false;
         }
         if (v.is_string() && synth::NoteFrequency(v.get<std::string>().c_str(), out)) return true;
-        Error(field, v.is_string() ? "\"" + v.get<std::string>() + "\" is not a note name (like \"A4\" or \"C#3\")"
-                                   : "expected a frequency or a note name, got " + JsonKind(v));
+        Error(field, v.is_string()
+                         ? "\"" + v.get<std::string>() + "\" is not a note name (like \"A4\" or \"C#3\")"
+                         : "expected a frequency or a note name, got " + JsonKind(v));
         return false;
     }
     void ReportUnknown() {
@@ -88,9 +91,9 @@ private:
 
 bool ParseWave(const std::string& name, synth::Wave& wave, bool& babble) {
     static const std::pair<const char*, synth::Wave> kWaves[] = {
-        {"sine", synth::Wave::Sine},         {"square", synth::Wave::Square},
-        {"saw", synth::Wave::Saw},           {"triangle", synth::Wave::Triangle},
-        {"white", synth::Wave::WhiteNoise},  {"pink", synth::Wave::PinkNoise}};
+        {"sine", synth::Wave::Sine},        {"square", synth::Wave::Square},
+        {"saw", synth::Wave::Saw},          {"triangle", synth::Wave::Triangle},
+        {"white", synth::Wave::WhiteNoise}, {"pink", synth::Wave::PinkNoise}};
     babble = name == "babble";
     if (babble) return true;
     for (auto& [n, w] : kWaves)
@@ -101,7 +104,8 @@ bool ParseWave(const std::string& name, synth::Wave& wave, bool& babble) {
     return false;
 }
 
-void ParseVoice(RecipeReader& parent, const nlohmann::json& j, const std::string& prefix, synth::BabbleSpec& v) {
+void ParseVoice(RecipeReader& parent, const nlohmann::json& j, const std::string& prefix,
+                synth::BabbleSpec& v) {
     if (!j.is_object()) return parent.Error("voice", "expected an object, got " + JsonKind(j));
     RecipeReader r(j, parent.clip(), prefix, parent.errors());
     r.Number("pitch", v.pitch, 40, 1000);
@@ -136,9 +140,11 @@ void ParseLayer(const std::string& clip, const nlohmann::json& j, const std::str
     std::string wave;
     r.Text("wave", wave);
     if (wave.empty()) {
-        if (!j.contains("wave")) r.Error("wave", "missing (sine, square, saw, triangle, white, pink or babble)");
+        if (!j.contains("wave"))
+            r.Error("wave", "missing (sine, square, saw, triangle, white, pink or babble)");
     } else if (!ParseWave(wave, l.tone.wave, l.babble)) {
-        r.Error("wave", "unknown wave \"" + wave + "\"; expected sine, square, saw, triangle, white, pink or babble");
+        r.Error("wave",
+                "unknown wave \"" + wave + "\"; expected sine, square, saw, triangle, white, pink or babble");
     }
     if (const auto* f = r.Find("freq")) r.Pitch(*f, "freq", l.tone.freq);
     r.Number("sweep", l.tone.sweep, 0.01f, 100);
@@ -303,7 +309,8 @@ bool BuildSound(const SoundRecipe& recipe, AudioClip& out, std::string& error) {
         const SoundLayer& l = recipe.layers[li];
         const uint64_t layerSeed = recipe.seed ^ ((li + 1) * 0xD1B54A32D192ED03ull);
         float length = l.length;
-        if (length <= 0) length = !l.pattern.empty() ? l.step : l.scatterCount > 0 ? 0.1f : recipe.duration - l.start;
+        if (length <= 0)
+            length = !l.pattern.empty() ? l.step : l.scatterCount > 0 ? 0.1f : recipe.duration - l.start;
         if (length <= 0) continue;
         for (const Hit& hit : HitsOf(l, layerSeed)) {
             std::vector<float> freqs{l.tone.freq};
@@ -331,11 +338,14 @@ bool BuildSound(const SoundRecipe& recipe, AudioClip& out, std::string& error) {
                 synth::MixInto(note, part, 0, 1.0f / std::sqrt(static_cast<float>(freqs.size())));
             }
             if (l.highpass > 0)
-                synth::Filter(note, synth::FilterKind::HighPass, l.highpass, l.highpassEnd > 0 ? l.highpassEnd : l.highpass, l.q);
+                synth::Filter(note, synth::FilterKind::HighPass, l.highpass,
+                              l.highpassEnd > 0 ? l.highpassEnd : l.highpass, l.q);
             if (l.lowpass > 0)
-                synth::Filter(note, synth::FilterKind::LowPass, l.lowpass, l.lowpassEnd > 0 ? l.lowpassEnd : l.lowpass, l.q);
+                synth::Filter(note, synth::FilterKind::LowPass, l.lowpass,
+                              l.lowpassEnd > 0 ? l.lowpassEnd : l.lowpass, l.q);
             if (l.bandpass > 0)
-                synth::Filter(note, synth::FilterKind::BandPass, l.bandpass, l.bandpassEnd > 0 ? l.bandpassEnd : l.bandpass, l.q);
+                synth::Filter(note, synth::FilterKind::BandPass, l.bandpass,
+                              l.bandpassEnd > 0 ? l.bandpassEnd : l.bandpass, l.q);
             synth::Drive(note, l.drive);
             const long offset = static_cast<long>(std::llround(hit.at * synth::kSampleRate));
             synth::MixInto(mix, note, offset, l.gain * hit.gain, recipe.loop);

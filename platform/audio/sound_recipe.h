@@ -21,11 +21,10 @@
 //   voice   for "babble": "voice": { "pitch", "contour": [multipliers], "syllableRate",
 //           "formantScale", "breath", "roughness", "vibrato", "consonants", "gap" }
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/synth.h"
@@ -34,11 +33,11 @@ namespace vr {
 
 struct SoundLayer {
     bool babble = false;
-    synth::ToneSpec tone;          // wave, freq, sweep, envelope, modulation
+    synth::ToneSpec tone;  // wave, freq, sweep, envelope, modulation
     synth::BabbleSpec voice;
     float gain = 1;
     float start = 0;
-    float length = -1;             // < 0: to the end of the clip (or one step for patterns)
+    float length = -1;  // < 0: to the end of the clip (or one step for patterns)
     float lowpass = 0, lowpassEnd = 0, highpass = 0, highpassEnd = 0, bandpass = 0, bandpassEnd = 0;
     float q = 0.707f;
     float drive = 0;

@@ -26,16 +26,20 @@ double Blep(double t, double dt) {
 
 double WaveAt(Wave w, double phase, double dt, double pulseWidth) {
     switch (w) {
-        case Wave::Sine: return std::sin(2 * kPi * phase);
-        case Wave::Saw: return 2 * phase - 1 - Blep(phase, dt);
+        case Wave::Sine:
+            return std::sin(2 * kPi * phase);
+        case Wave::Saw:
+            return 2 * phase - 1 - Blep(phase, dt);
         case Wave::Square: {
             double v = phase < pulseWidth ? 1.0 : -1.0;
             v += Blep(phase, dt);
             v -= Blep(std::fmod(phase + 1.0 - pulseWidth, 1.0), dt);
             return v;
         }
-        case Wave::Triangle: return 1.0 - 4.0 * std::abs(phase - 0.5);
-        default: return 0;
+        case Wave::Triangle:
+            return 1.0 - 4.0 * std::abs(phase - 0.5);
+        default:
+            return 0;
     }
 }
 }  // namespace
@@ -57,7 +61,9 @@ float Noise::Uniform01() {
     return static_cast<float>(r >> 40) / static_cast<float>(1u << 24);
 }
 
-float Noise::White() { return Uniform01() * 2.0f - 1.0f; }
+float Noise::White() {
+    return Uniform01() * 2.0f - 1.0f;
+}
 
 float Noise::Pink() {
     float w = White();

@@ -107,7 +107,8 @@ Buffer Babble(const BabbleSpec& voice) {
         const double source = glottal * (1.0 - voice.breath) + breathNoise.White() * voice.breath * 1.5;
 
         double voiced = 0;
-        for (int k = 0; k < 3; ++k) voiced += formantGain[k] * formant[k].Process(source, FilterKind::BandPass);
+        for (int k = 0; k < 3; ++k)
+            voiced += formantGain[k] * formant[k].Process(source, FilterKind::BandPass);
 
         // Syllable loudness: quick onset, a short fall-off before the gap.
         Envelope env{0.015f, 0.0f, 1.0f, static_cast<float>(std::min(0.06, (s.end - s.voicedStart) * 0.4))};

@@ -25,9 +25,12 @@ public:
         ic1_ = 2 * v1 - ic1_;
         ic2_ = 2 * v2 - ic2_;
         switch (kind) {
-            case FilterKind::LowPass: return v2;
-            case FilterKind::HighPass: return x - k_ * v1 - v2;
-            case FilterKind::BandPass: return k_ * v1;
+            case FilterKind::LowPass:
+                return v2;
+            case FilterKind::HighPass:
+                return x - k_ * v1 - v2;
+            case FilterKind::BandPass:
+                return k_ * v1;
         }
         return v2;
     }

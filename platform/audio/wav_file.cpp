@@ -24,13 +24,13 @@ bool WriteWav(const AudioClip& clip, const std::string& path, std::string& error
     out.write("RIFF", 4);
     Put(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    Put(out, 16, 4);       // chunk size
-    Put(out, 1, 2);        // PCM
-    Put(out, 1, 2);        // mono
+    Put(out, 16, 4);  // chunk size
+    Put(out, 1, 2);   // PCM
+    Put(out, 1, 2);   // mono
     Put(out, rate, 4);
-    Put(out, rate * 2, 4); // bytes per second
-    Put(out, 2, 2);        // block align
-    Put(out, 16, 2);       // bits
+    Put(out, rate * 2, 4);  // bytes per second
+    Put(out, 2, 2);         // block align
+    Put(out, 16, 2);        // bits
     out.write("data", 4);
     Put(out, dataBytes, 4);
     for (float s : clip.samples) {

@@ -8,10 +8,16 @@
 
 namespace vr {
 
-Transform* Component::transform() const { return &owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform* Component::transform() const {
+    return &owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -35,9 +41,15 @@ void Component::InvokeRepeating(const std::string& name, float delay, float rate
     world().scheduler().Schedule(this, name, world().time.time + delay, rate < 0 ? 0 : rate, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { world().scheduler().Cancel(this, name); }
-void Component::CancelInvoke() { world().scheduler().CancelAll(this); }
-bool Component::IsInvoking(const std::string& name) const { return world().scheduler().IsPending(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    world().scheduler().Cancel(this, name);
+}
+void Component::CancelInvoke() {
+    world().scheduler().CancelAll(this);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return world().scheduler().IsPending(this, name);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     // An inactive object cannot start routines, as its routines would be stopped at once anyway.
@@ -50,7 +62,9 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { world().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    world().routines().StopAll(this);
+}
 
 std::string_view Component::TypeName() const {
     const ComponentType* t = ComponentTypes::Get().ByType(std::type_index(typeid(*this)));

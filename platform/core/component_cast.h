@@ -11,7 +11,6 @@
 
 #include "platform/core/component.h"
 
-
 namespace vr::detail {
 
 template <class T>

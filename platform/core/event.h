@@ -35,8 +35,10 @@ public:
     void Invoke() {
         for (auto& b : persistent)
             if (b.target) {
-                if (b.argument.empty()) b.target->SendMessage(b.method);
-                else b.target->SendMessage(b.method, b.argument);
+                if (b.argument.empty())
+                    b.target->SendMessage(b.method);
+                else
+                    b.target->SendMessage(b.method, b.argument);
             }
         // Copy: a listener may add or remove listeners.
         auto copy = listeners_;

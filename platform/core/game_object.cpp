@@ -30,7 +30,9 @@ void GameObject::SetActive(bool active) {
     RefreshActive(!world_->InLoadBatch());
 }
 
-void GameObject::OnHierarchyChanged(bool /*wasActive*/) { RefreshActive(!world_->InLoadBatch()); }
+void GameObject::OnHierarchyChanged(bool /*wasActive*/) {
+    RefreshActive(!world_->InLoadBatch());
+}
 
 void GameObject::RefreshActive(bool fireHooks) {
     Transform* p = transform_.parent();

@@ -56,15 +56,24 @@ std::string logdetail::Format(std::string_view fmt, const std::vector<std::strin
     return out;
 }
 
-void Log::SetPrintLevel(LogLevel level) { g_print = level; }
-LogLevel Log::PrintLevel() { return g_print; }
+void Log::SetPrintLevel(LogLevel level) {
+    g_print = level;
+}
+LogLevel Log::PrintLevel() {
+    return g_print;
+}
 
 bool Log::ParseLevel(std::string_view t, LogLevel& out) {
-    if (t == "info") out = LogLevel::Info;
-    else if (t == "warning") out = LogLevel::Warning;
-    else if (t == "error") out = LogLevel::Error;
-    else if (t == "off") out = LogLevel::Off;
-    else return false;
+    if (t == "info")
+        out = LogLevel::Info;
+    else if (t == "warning")
+        out = LogLevel::Warning;
+    else if (t == "error")
+        out = LogLevel::Error;
+    else if (t == "off")
+        out = LogLevel::Off;
+    else
+        return false;
     return true;
 }
 
@@ -86,13 +95,14 @@ void Log::CloseFile() {
     sink = {};
 }
 
-const std::filesystem::path& Log::FilePath() { return Sink().path; }
+const std::filesystem::path& Log::FilePath() {
+    return Sink().path;
+}
 
 void Log::Write(LogLevel level, std::string text) {
     static const char* names[] = {"info", "warning", "error"};
     const char* name = names[static_cast<int>(level) < 3 ? static_cast<int>(level) : 2];
-    if (level >= g_print && g_print != LogLevel::Off)
-        std::fprintf(stderr, "[%s] %s\n", name, text.c_str());
+    if (level >= g_print && g_print != LogLevel::Off) std::fprintf(stderr, "[%s] %s\n", name, text.c_str());
     if (std::FILE* f = Sink().file) {
         std::fprintf(f, "[%s] %s\n", name, text.c_str());
         // Flushed per line: the file is for bug reports, so it must survive a crash.
@@ -103,8 +113,12 @@ void Log::Write(LogLevel level, std::string text) {
     s.push_back({level, std::move(text)});
 }
 
-const std::vector<LogRecord>& Log::Records() { return Store(); }
-void Log::Clear() { Store().clear(); }
+const std::vector<LogRecord>& Log::Records() {
+    return Store();
+}
+void Log::Clear() {
+    Store().clear();
+}
 
 bool Log::Contains(std::string_view text, LogLevel level) {
     for (auto& r : Store())

@@ -50,12 +50,16 @@ std::suspend_always Routine::promise_type::await_transform(Routine child) {
     childDone = std::make_shared<bool>(false);
     auto done = childDone;
     RoutineHandle h = world->routines().Start(world, static_cast<Component*>(owner), std::move(child));
-    if (!h) *done = true;
-    else world->routines().slots_.back().doneFlag = done;
+    if (!h)
+        *done = true;
+    else
+        world->routines().slots_.back().doneFlag = done;
     return {};
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 void RoutineRunner::Clear() {
     for (auto& s : slots_)
@@ -128,13 +132,20 @@ size_t RoutineRunner::Count() const {
 bool RoutineRunner::Ready(Slot& s, const GameTime& t) {
     auto& p = s.handle.promise();
     switch (p.kind) {
-        case WaitKind::None: return true;
-        case WaitKind::Seconds: return t.time + 1e-7 >= p.wakeAt;
-        case WaitKind::Realtime: return t.unscaledTime + 1e-7 >= p.wakeAt;
-        case WaitKind::While: return !p.condition || !p.condition();
-        case WaitKind::Until: return !p.condition || p.condition();
-        case WaitKind::Frame: return t.frameCount > p.frameAfter;
-        case WaitKind::Child: return !p.childDone || *p.childDone;
+        case WaitKind::None:
+            return true;
+        case WaitKind::Seconds:
+            return t.time + 1e-7 >= p.wakeAt;
+        case WaitKind::Realtime:
+            return t.unscaledTime + 1e-7 >= p.wakeAt;
+        case WaitKind::While:
+            return !p.condition || !p.condition();
+        case WaitKind::Until:
+            return !p.condition || p.condition();
+        case WaitKind::Frame:
+            return t.frameCount > p.frameAfter;
+        case WaitKind::Child:
+            return !p.childDone || *p.childDone;
     }
     return true;
 }
@@ -157,7 +168,8 @@ void RoutineRunner::Sweep() {
             s.handle.destroy();
             s.handle = {};
         }
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.dead; }), slots_.end());
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.dead; }),
+                 slots_.end());
 }
 
 }  // namespace vr

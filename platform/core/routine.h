@@ -35,12 +35,14 @@ public:
         World* world = nullptr;
         void* owner = nullptr;  // the Component that started it
         WaitKind kind = WaitKind::None;
-        double wakeAt = 0;          // game or real seconds
-        int64_t frameAfter = 0;     // resume once the frame counter passes this
+        double wakeAt = 0;       // game or real seconds
+        int64_t frameAfter = 0;  // resume once the frame counter passes this
         std::function<bool()> condition;
         std::shared_ptr<bool> childDone;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

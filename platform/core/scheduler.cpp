@@ -35,7 +35,9 @@ bool Scheduler::IsPending(const Component* owner, const std::string& name) const
     return false;
 }
 
-size_t Scheduler::PendingCount() const { return heap_.size() - cancelledCount_; }
+size_t Scheduler::PendingCount() const {
+    return heap_.size() - cancelledCount_;
+}
 
 void Scheduler::RunDue(double now) {
     // A small tolerance so that a call due at 2.0 runs on the frame whose clock reads 1.9999999.

@@ -13,7 +13,8 @@ class Scheduler {
 public:
     Scheduler() { heap_.reserve(256); }
     // rate < 0: once; otherwise repeats every `rate` seconds after the first call.
-    void Schedule(Component* owner, const std::string& name, double due, float rate, std::function<void()> fn);
+    void Schedule(Component* owner, const std::string& name, double due, float rate,
+                  std::function<void()> fn);
     void Cancel(Component* owner, const std::string& name);
     void CancelAll(Component* owner);
     bool IsPending(const Component* owner, const std::string& name) const;

@@ -23,7 +23,6 @@ constexpr int kTeardownPasses = 8;
 }  // namespace
 
 World::~World() {
-
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnWorldClearing();
     // Run the hooks of everything still alive, then free it all. A hook may move a child out of a
     // dying parent, making it a root of its own: go round until no root is left.
@@ -41,7 +40,9 @@ World::~World() {
     if (g_current == this) g_current = previous_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
@@ -66,7 +67,9 @@ void World::QueueStart(Component* c) {
     pendingStart_.push_back(c);
 }
 
-void World::BeginLoadBatch() { ++loadBatch_; }
+void World::BeginLoadBatch() {
+    ++loadBatch_;
+}
 
 void World::EndLoadBatch() {
     if (loadBatch_ == 0 || --loadBatch_ > 0) return;
@@ -194,8 +197,9 @@ void World::FlushDestroyed() {
                                 pendingStart_.end());
             componentsDirty_ = false;
         }
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
-                       objects_.end());
+        objects_.erase(
+            std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
+            objects_.end());
     }
 }
 
@@ -294,7 +298,8 @@ void World::Step() {
         t.fixedAccumulator -= fixed;
         // Components added by a fixed step are still reached by it (the bound grows).
         RunHook(hookLists_[0], kFixedUpdateHook, &Component::FixedUpdate, false);
-        for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->FixedStep(*this, static_cast<float>(fixed));
+        for (size_t si = 0; si < systems_.size(); ++si)
+            systems_[si]->FixedStep(*this, static_cast<float>(fixed));
     }
 
     RunHook(hookLists_[1], kUpdateHook, &Component::Update, true);

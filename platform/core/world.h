@@ -32,9 +32,9 @@ public:
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
-    void Destroy(Object* obj);                  // at the end of the frame
-    void FlushDestroyed();                      // runs pending destructions now (safe points only)
-    void Destroy(Object* obj, float delay);     // after `delay` game seconds
+    void Destroy(Object* obj);               // at the end of the frame
+    void FlushDestroyed();                   // runs pending destructions now (safe points only)
+    void Destroy(Object* obj, float delay);  // after `delay` game seconds
     void DestroyImmediate(GameObject* obj);
     GameObject* Find(const std::string& nameOrPath) const;  // active objects only
     GameObject* FindWithTag(const std::string& tag) const;

@@ -108,7 +108,8 @@ std::vector<std::string> ActionMap::LoadFrom(const PrefsStore& store) {
         if (!store.HasKey(name)) continue;
         const int value = store.GetInt(name);
         if (value < 0 || value >= kKeyCount || InputState::LabelOf(value).empty()) {
-            warn(name + ": stored value " + std::to_string(value) + " is not a key; using " + a.decl.defaultKey);
+            warn(name + ": stored value " + std::to_string(value) + " is not a key; using " +
+                 a.decl.defaultKey);
             continue;
         }
         stored[i] = value;

@@ -51,7 +51,8 @@ public:
 
     struct RebindResult {
         bool ok = false;
-        std::string heldBy;  // on refusal: the label of what holds the key (empty: not a key, or no such action)
+        std::string
+            heldBy;  // on refusal: the label of what holds the key (empty: not a key, or no such action)
     };
     RebindResult Rebind(std::string_view id, KeyCode key);
     void ResetToDefaults();

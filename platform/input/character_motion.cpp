@@ -1,9 +1,8 @@
 #include "platform/input/character_motion.h"
 
-#include <glm/geometric.hpp>
-
 #include <array>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/physics/physics_system.h"
 
@@ -15,7 +14,9 @@ struct Wall {
     Vec2 normal;  // unit, pointing out of the wall
 };
 
-Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+Vec2 Flat(Vec3 v) {
+    return {v.x, v.z};
+}
 
 Vec2 Turn(Vec2 d, float degrees) {
     float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);

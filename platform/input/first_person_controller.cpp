@@ -1,10 +1,10 @@
 #include "platform/input/first_person_controller.h"
 
 #include <SDL2/SDL_scancode.h>
-#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -25,7 +25,9 @@ float Signed180(float degrees) {
     return d - 180.0f;
 }
 
-float Dead(float v) { return std::abs(v) < kStickDeadZone ? 0.0f : v; }
+float Dead(float v) {
+    return std::abs(v) < kStickDeadZone ? 0.0f : v;
+}
 
 float KeyAxis(const InputState& in, const char* neg, const char* pos) {
     float v = 0;
@@ -42,7 +44,9 @@ Transform* FirstPersonController::Pivot() const {
     return children.empty() ? nullptr : children.front();
 }
 
-float FirstPersonController::yaw() const { return Signed180(ToEuler(transform()->rotation()).y); }
+float FirstPersonController::yaw() const {
+    return Signed180(ToEuler(transform()->rotation()).y);
+}
 
 float FirstPersonController::pitch() const {
     Transform* pivot = Pivot();
@@ -55,7 +59,8 @@ void FirstPersonController::Look(float yawDegrees, float pitchDegrees) {
     if (yawDegrees != 0) {
         float turned = Signed180(yaw() + yawDegrees - homeYaw_);
         // Held inside the arc round home; a limit of 180 either way is no limit.
-        if (minYaw > -180 || maxYaw < 180) turned = std::clamp(Signed180(yaw() - homeYaw_) + yawDegrees, minYaw, maxYaw);
+        if (minYaw > -180 || maxYaw < 180)
+            turned = std::clamp(Signed180(yaw() - homeYaw_) + yawDegrees, minYaw, maxYaw);
         transform()->SetRotation(Euler(0, homeYaw_ + turned, 0));
     }
     Transform* pivot = Pivot();
@@ -139,7 +144,8 @@ void FirstPersonController::Update() {
     InputState* in = InputSystem::StateOf(world());
     if (touchControls && in) touchControls->SetActive(in->touchSeen);
 
-    bool jump = jumpRequested_ || (in && (in->ActionPressed("Jump") || in->ButtonPressed(GamepadButton::South)));
+    bool jump =
+        jumpRequested_ || (in && (in->ActionPressed("Jump") || in->ButtonPressed(GamepadButton::South)));
     jumpRequested_ = false;
     Walk(MoveInput(in), jump, dt);
     if (!in) return;

@@ -21,13 +21,13 @@ class InputState;
 
 class FirstPersonController : public Component {
 public:
-    float moveSpeed = 3.0f;            // metres per second
-    float lookSensitivity = 0.12f;     // degrees per mouse pixel at 100 %
-    float touchLookSensitivity = 0.2f; // degrees per dragged pixel
-    float stickLookSpeed = 140;        // degrees per second at full right stick
+    float moveSpeed = 3.0f;             // metres per second
+    float lookSensitivity = 0.12f;      // degrees per mouse pixel at 100 %
+    float touchLookSensitivity = 0.2f;  // degrees per dragged pixel
+    float stickLookSpeed = 140;         // degrees per second at full right stick
     bool invertY = false;
-    float sensitivityScale = 1;        // the player's multiplier on lookSensitivity, set at run time
-    float jumpSpeed = 4.0f;            // metres per second upwards
+    float sensitivityScale = 1;  // the player's multiplier on lookSensitivity, set at run time
+    float jumpSpeed = 4.0f;      // metres per second upwards
     float gravity = 15.0f;
     float minPitch = -80, maxPitch = 80;
     // The turn allowed either side of the yaw the rig starts with (its home); +-180 turns freely.
@@ -36,11 +36,11 @@ public:
     std::string homeAction;
     float homeTurnSpeed = 360;  // degrees per second
     static constexpr GamepadButton kHomeButton = GamepadButton::North;
-    float groundHeight = 0;            // the street level when no collider is below
+    float groundHeight = 0;  // the street level when no collider is below
     int collisionMask = static_cast<int>(kDefaultRaycastLayers);
-    Ref<GameObject> cameraPivot;       // tilted for pitch; empty: the first child
-    Ref<Joystick> joystick;            // the on-screen stick
-    Ref<GameObject> touchControls;     // shown once the screen has been touched
+    Ref<GameObject> cameraPivot;    // tilted for pitch; empty: the first child
+    Ref<Joystick> joystick;         // the on-screen stick
+    Ref<GameObject> touchControls;  // shown once the screen has been touched
 
     float yaw() const;
     float pitch() const;

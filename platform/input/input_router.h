@@ -54,7 +54,7 @@ private:
     bool cursorHeld_ = false;  // cursorWanted as last seen by SetCaptureWanted
     bool mouseOnUi_ = false;
     bool touching_ = false;  // the last pointer down was a finger
-    int nextPointer_ = 1;  // 0 is the mouse
+    int nextPointer_ = 1;    // 0 is the mouse
     std::map<int64_t, Finger> fingers_;
 };
 

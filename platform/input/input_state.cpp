@@ -30,12 +30,18 @@ KeyCode InputState::KeyFromName(std::string_view name) {
 
 std::string InputState::LabelOf(KeyCode key) {
     switch (key) {
-        case kMouseLeft: return "LMB";
-        case kMouseRight: return "RMB";
-        case kMouseMiddle: return "MMB";
-        case SDL_SCANCODE_ESCAPE: return "Esc";
-        case SDL_SCANCODE_RETURN: return "Enter";
-        default: break;
+        case kMouseLeft:
+            return "LMB";
+        case kMouseRight:
+            return "RMB";
+        case kMouseMiddle:
+            return "MMB";
+        case SDL_SCANCODE_ESCAPE:
+            return "Esc";
+        case SDL_SCANCODE_RETURN:
+            return "Enter";
+        default:
+            break;
     }
     if (!Valid(key)) return "";
     return SDL_GetScancodeName(static_cast<SDL_Scancode>(key));

@@ -9,7 +9,9 @@
 
 namespace vr {
 
-const InputState* KeyBinding::State() const { return InputSystem::StateOf(world()); }
+const InputState* KeyBinding::State() const {
+    return InputSystem::StateOf(world());
+}
 
 bool KeyBinding::FollowsAction() const {
     const InputState* in = State();
@@ -47,12 +49,14 @@ void KeyBinding::Update() {
     if (!in) return;
     if (badge_) {
         // Fingers tap the buttons: a key name means nothing on a touch screen.
-        if (badge_->gameObject()->activeSelf() == in->touchSeen) badge_->gameObject()->SetActive(!in->touchSeen);
+        if (badge_->gameObject()->activeSelf() == in->touchSeen)
+            badge_->gameObject()->SetActive(!in->touchSeen);
         // The player may have moved the key since the badge was made.
         std::string label = KeyLabel();
         if (label != badge_->text) {
             badge_->SetText(label);
-            if (auto* rt = badge_->GetComponent<RectTransform>()) rt->sizeDelta.x = label.size() > 2 ? 84.0f : 52.0f;
+            if (auto* rt = badge_->GetComponent<RectTransform>())
+                rt->sizeDelta.x = label.size() > 2 ? 84.0f : 52.0f;
         }
     }
     bool pressed = FollowsAction() ? in->ActionPressed(action)

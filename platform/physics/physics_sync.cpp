@@ -41,7 +41,9 @@ bool FreezesRotation(RigidbodyConstraints c) {
     return c == RigidbodyConstraints::FreezeRotation || c == RigidbodyConstraints::FreezeAll;
 }
 
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
 
 bool SameDesc(const ShapeSpec& a, const ShapeSpec& b) {
     return a.kind == b.kind && a.axis == b.axis && SameBits(&a.size, &b.size, sizeof a.size) &&
@@ -214,8 +216,8 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
         keys.clear();
         for (ColliderRec* c : b.wanted) {
             const Collider& col = *c->collider;
-            keys.push_back(
-                {ScaleShape(col.ShapeDesc(), col.transform()->lossyScale()), inverse * ShapePose(col).ToBt()});
+            keys.push_back({ScaleShape(col.ShapeDesc(), col.transform()->lossyScale()),
+                            inverse * ShapePose(col).ToBt()});
         }
         same = same && keys.size() == b.keys.size();
         for (size_t i = 0; same && i < keys.size(); ++i)

@@ -100,9 +100,9 @@ struct ColliderRec {
     PoseChain chain;
     ShapeSpec desc;
     Vec3 center{0, 0, 0};
-    bool unchanged = false;  // this sync: same pose, shape and centre as the last
-    BodyRec* body = nullptr;       // the body FindBody gave for this chain ...
-    uint64_t bodyGeneration = 0;   // ... while the set of bodies is this one
+    bool unchanged = false;       // this sync: same pose, shape and centre as the last
+    BodyRec* body = nullptr;      // the body FindBody gave for this chain ...
+    uint64_t bodyGeneration = 0;  // ... while the set of bodies is this one
 };
 
 struct ChildKey {

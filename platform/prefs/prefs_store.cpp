@@ -258,8 +258,9 @@ bool PrefsStore::Parse(const std::string& text, std::map<std::string, int32_t>& 
         if (close != std::string::npos && close > open + 1) {
             const size_t at = text.find(what.substr(open + 1, close - open - 1));
             if (at != std::string::npos)
-                where = " at line " +
-                        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+                where =
+                    " at line " +
+                    std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
         }
         error = "not valid JSON" + where + " (" + what + ")";
         return false;
@@ -332,8 +333,9 @@ bool PrefsStore::Load(const fs::path& file) {
             // Whatever the file holds, it was not read: writing over it could destroy progress.
             blocked_ = true;
             notice_ = kUnreadNotice;
-            Log::Warning("Preferences: cannot read {0} ({1}); starting from defaults and not saving this session",
-                         file.string(), why);
+            Log::Warning(
+                "Preferences: cannot read {0} ({1}); starting from defaults and not saving this session",
+                file.string(), why);
             return false;
         case ReadStatus::TooLarge:
             break;  // set aside below like any other damage
@@ -361,8 +363,8 @@ bool PrefsStore::Load(const fs::path& file) {
         return false;
     }
     notice_ = kDamagedNotice;
-    Log::Warning("Preferences: {0} is damaged ({1}); kept as {2}, starting from defaults", file.string(), error,
-                 aside.string());
+    Log::Warning("Preferences: {0} is damaged ({1}); kept as {2}, starting from defaults", file.string(),
+                 error, aside.string());
     return false;
 }
 

@@ -27,8 +27,9 @@ InstanceData ShapeInstance(const MeshRenderer& m, const Mat4& model) {
 
 // The shape fills its unit box: a sphere of half its diagonal holds it.
 float BoundingRadius(const Mat4& model) {
-    return 0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
-                            glm::dot(Vec3(model[2]), Vec3(model[2])));
+    return 0.5f *
+           std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
+                     glm::dot(Vec3(model[2]), Vec3(model[2])));
 }
 
 // What the gather step needs to know of the camera; without one nothing is culled or simplified.
@@ -46,7 +47,8 @@ struct View {
     }
     bool TooSmall(Vec3 centre, float radius) const { return active && Pixels(radius, centre) < kCullPixels; }
     MeshKey Key(const MeshRenderer& m, const Mat4& model, Vec3 centre) const {
-        float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
+        float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])),
+              z = glm::length(Vec3(model[2]));
         // The round part of a lathed shape spans the middle one of its three sizes.
         float middle = std::max(std::min(x, y), std::min(std::max(x, y), z));
         int segments = active ? SegmentsForSize(m.segments, Pixels(0.5f * middle, centre)) : m.segments;
@@ -56,7 +58,8 @@ struct View {
     }
 };
 
-void AddParticles(const ParticleSystem& p, const View& view, std::vector<ParticleInstance>& out, size_t& culled) {
+void AddParticles(const ParticleSystem& p, const View& view, std::vector<ParticleInstance>& out,
+                  size_t& culled) {
     for (const Particle& q : p.particles()) {
         float t = q.lifetime > 0 ? Clamp01(q.age / q.lifetime) : 1.0f;
         float size = Lerp(p.startSize, p.endSize, t);
@@ -193,7 +196,8 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                     Vec3 centre{model[3]};
                     float radius = BoundingRadius(model);
                     // The hull grows by its width, up to three times that at sharp corners.
-                    if (!view.Sees(centre, radius + 3 * std::abs(o->outlineWidth)) || view.TooSmall(centre, radius)) {
+                    if (!view.Sees(centre, radius + 3 * std::abs(o->outlineWidth)) ||
+                        view.TooSmall(centre, radius)) {
                         ++s.culled;
                         continue;
                     }

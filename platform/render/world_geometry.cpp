@@ -39,7 +39,8 @@ void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines, 
             }
             const bool cull = eye && !plane;
             for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-                uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1], c2 = base + mesh.indices[i + 2];
+                uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1],
+                         c2 = base + mesh.indices[i + 2];
                 if (mirrored) std::swap(c1, c2);
                 if (cull) {
                     // Faces are flat, so any corner's normal is the face's.

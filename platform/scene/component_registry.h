@@ -39,12 +39,16 @@ public:
     template <class C, class R>
     void operator()(const char* name, R (C::*fn)(const std::string&)) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.methodsWithArg[name] = [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); };
+        type_.methodsWithArg[name] = [fn](Component& c, const std::string& a) {
+            (static_cast<T&>(c).*fn)(a);
+        };
     }
     template <class C, class R>
     void operator()(const char* name, R (C::*fn)(std::string)) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.methodsWithArg[name] = [fn](Component& c, const std::string& a) { (static_cast<T&>(c).*fn)(a); };
+        type_.methodsWithArg[name] = [fn](Component& c, const std::string& a) {
+            (static_cast<T&>(c).*fn)(a);
+        };
     }
 
 private:
@@ -60,16 +64,16 @@ void RegisterComponent(const std::string& name) {
     // Registering again replaces everything, so a second call is harmless.
     type.methods.clear();
     type.methodsWithArg.clear();
-    if constexpr (requires(MethodCollector<T>& m) { T::Methods(m); }) {
+    if constexpr (requires(MethodCollector<T> & m) { T::Methods(m); }) {
         MethodCollector<T> collector(type);
         T::Methods(collector);
     }
-    if constexpr (requires(FieldReader& r, T& c) { T::Fields(r, c); }) {
+    if constexpr (requires(FieldReader & r, T & c) { T::Fields(r, c); }) {
         type.read = [](Component& c, FieldReader& r) { T::Fields(r, static_cast<T&>(c)); };
     } else {
         type.read = [](Component&, FieldReader&) {};
     }
-    if constexpr (requires(FieldWriter& w, T& c) { T::Fields(w, c); }) {
+    if constexpr (requires(FieldWriter & w, T & c) { T::Fields(w, c); }) {
         type.write = [](Component& c, FieldWriter& w) { T::Fields(w, static_cast<T&>(c)); };
     } else {
         type.write = [](Component&, FieldWriter&) {};

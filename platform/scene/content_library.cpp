@@ -22,7 +22,8 @@ std::string ContentRoot() {
 ContentLibrary::ContentLibrary(std::string root) : root_(std::move(root)) {}
 
 void ContentLibrary::AddTemplate(const std::string& name, std::string text, std::string file) {
-    templateSources_[name] = {std::move(text), file.empty() ? "templates/" + name + ".json" : std::move(file)};
+    templateSources_[name] = {std::move(text),
+                              file.empty() ? "templates/" + name + ".json" : std::move(file)};
     templates_.erase(name);
 }
 
@@ -38,15 +39,16 @@ bool ContentLibrary::Parse(const std::string& text, const std::string& file, nlo
     } catch (const nlohmann::json::parse_error& e) {
         // The byte offset is 1-based and points at the last character read.
         size_t at = e.byte > 0 ? std::min(text.size(), static_cast<size_t>(e.byte - 1)) : size_t{0};
-        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        size_t line =
+            1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
         size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
         lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
         size_t column = at - lineStart + 1;
         std::string what = e.what();
         size_t colon = what.find(": ", what.find("parse error"));
         std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        error = file + ": malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                ": " + reason;
+        error = file + ": malformed JSON at line " + std::to_string(line) + ", column " +
+                std::to_string(column) + ": " + reason;
         return false;
     } catch (const nlohmann::json::exception& e) {
         // A number no double holds ("number overflow parsing '9e999'"): no offset comes with it, so
@@ -57,11 +59,13 @@ bool ContentLibrary::Parse(const std::string& text, const std::string& file, nlo
         if (close != std::string::npos && close > open + 1) {
             size_t at = text.find(what.substr(open + 1, close - open - 1));
             if (at != std::string::npos)
-                where = " at line " +
-                        std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+                where =
+                    " at line " +
+                    std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
         }
         size_t tag = what.find("] ");
-        error = file + ": malformed JSON" + where + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));
+        error = file + ": malformed JSON" + where + ": " +
+                (tag == std::string::npos ? what : what.substr(tag + 2));
         return false;
     }
 }
@@ -85,7 +89,8 @@ const ContentDoc* ContentLibrary::Template(const std::string& name, std::string&
             text = src->second.text;
             file = src->second.file;
             found = true;
-        } else if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && !name.empty()) {
+        } else if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+                   !name.empty()) {
             file = "templates/" + name + ".json";
             found = ReadFile(file, text);
         }
@@ -128,9 +133,9 @@ std::optional<ContentDoc> ContentLibrary::Fragment(const std::string& relative, 
         if (!src->second.file.empty()) file = src->second.file;
     } else {
         // Only plain relative paths inside scenes/: no climbing out, no absolute paths.
-        bool safe = !relative.empty() && relative.front() != '/' && relative.find("..") == std::string::npos &&
-                    relative.find('\\') == std::string::npos && relative.size() > 5 &&
-                    relative.compare(relative.size() - 5, 5, ".json") == 0;
+        bool safe = !relative.empty() && relative.front() != '/' &&
+                    relative.find("..") == std::string::npos && relative.find('\\') == std::string::npos &&
+                    relative.size() > 5 && relative.compare(relative.size() - 5, 5, ".json") == 0;
         if (!safe || !ReadFile(file, text)) {
             error = "unknown scene fragment \"" + relative + "\"";
             return std::nullopt;
@@ -141,7 +146,9 @@ std::optional<ContentDoc> ContentLibrary::Fragment(const std::string& relative, 
     return doc;
 }
 
-void ContentLibrary::SetBuildOrder(std::vector<std::string> names) { buildOrder_ = std::move(names); }
+void ContentLibrary::SetBuildOrder(std::vector<std::string> names) {
+    buildOrder_ = std::move(names);
+}
 
 std::optional<std::vector<std::string>> ContentLibrary::BuildOrder(std::string& error) {
     if (buildOrder_) return buildOrder_;

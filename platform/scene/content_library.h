@@ -1,11 +1,10 @@
 #pragma once
 // Finds and parses content files: templates (cached) and scenes, from disk or from in-memory text.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace vr {
 
@@ -44,7 +43,8 @@ public:
     std::vector<std::string> SceneNames() const;
 
     // Parses text; on failure `error` says "<file>: malformed JSON at line L, column C: ...".
-    static bool Parse(const std::string& text, const std::string& file, nlohmann::json& out, std::string& error);
+    static bool Parse(const std::string& text, const std::string& file, nlohmann::json& out,
+                      std::string& error);
 
 private:
     struct Source {

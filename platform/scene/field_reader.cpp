@@ -10,15 +10,22 @@ namespace vr {
 
 std::string JsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -99,7 +106,8 @@ bool ReadNumbers(const Json& j, float* out, size_t n, const std::string& path, R
             return false;
         } else if (!FitsFloat(j[i])) {
             // 1e39 would turn into an infinite position that nothing downstream can recover from.
-            ctx.Error(path + "[" + std::to_string(i) + "]", "number " + j[i].dump() + " is too large for a float");
+            ctx.Error(path + "[" + std::to_string(i) + "]",
+                      "number " + j[i].dump() + " is too large for a float");
             return false;
         }
     for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
@@ -142,15 +150,19 @@ void FieldReader::ReadValue(const Json& j, Color& out, const std::string& path) 
         float channels[4] = {1, 1, 1, 1};
         for (size_t i = 1; ok && i < s.size(); i += 2) {
             int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) ok = false;
-            else channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            if (hi < 0 || lo < 0)
+                ok = false;
+            else
+                channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
-        if (!ok) return context_.Error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
+        if (!ok)
+            return context_.Error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
         out = {channels[0], channels[1], channels[2], channels[3]};
         return;
     }
     float v[4] = {1, 1, 1, 1};
-    if (!j.is_array()) return context_.Error(path, "expected a colour [r,g,b(,a)] or \"#RRGGBB\", got " + JsonKind(j));
+    if (!j.is_array())
+        return context_.Error(path, "expected a colour [r,g,b(,a)] or \"#RRGGBB\", got " + JsonKind(j));
     if (ReadNumbers(j, v, 3, path, context_, 4)) out = {v[0], v[1], v[2], v[3]};
 }
 
@@ -189,7 +201,8 @@ void FieldReader::ReadValue(const Json& j, Event& out, const std::string& path) 
         out.persistent.clear();
         return;
     }
-    if (!j.is_array()) return context_.Error(path, "expected an array of {target, method}, got " + JsonKind(j));
+    if (!j.is_array())
+        return context_.Error(path, "expected an array of {target, method}, got " + JsonKind(j));
     std::vector<EventBinding> bindings;
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -242,7 +255,8 @@ void FieldReader::ReadValue(const Json& j, Event& out, const std::string& path) 
     if (ok) out.persistent = std::move(bindings);
 }
 
-int FieldReader::EnumIndex(const Json& j, const std::string_view* names, size_t count, const std::string& path) {
+int FieldReader::EnumIndex(const Json& j, const std::string_view* names, size_t count,
+                           const std::string& path) {
     auto list = [&] {
         std::string s;
         for (size_t i = 0; i < count; ++i) s += (i ? ", " : "") + std::string(names[i]);
@@ -319,8 +333,8 @@ Component* FieldReader::ResolveComponent(const Json& j, const std::string& path,
         context_.Error(path, "the " + named->name + " component on \"" + objectPath + "\" is not a " +
                                  TypeLabel(fieldType));
     else
-        context_.Error(path, "object \"" + objectPath + "\" has no " + (named ? named->name : TypeLabel(fieldType)) +
-                                 " component");
+        context_.Error(path, "object \"" + objectPath + "\" has no " +
+                                 (named ? named->name : TypeLabel(fieldType)) + " component");
     return nullptr;
 }
 

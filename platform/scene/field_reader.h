@@ -1,14 +1,13 @@
 #pragma once
 // Binds a JSON object to a type's authored fields: T::Fields(reader, value) visits each field.
 // Errors are reported to the context and reading goes on, so one pass can list every problem.
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/enum_names.h"
 #include "platform/core/event.h"
@@ -33,7 +32,9 @@ public:
 class FieldReader;
 
 template <class T>
-concept ReadableStruct = std::is_class_v<T> && requires(FieldReader& r, T& t) { T::Fields(r, t); };
+concept ReadableStruct = std::is_class_v<T> && requires(FieldReader& r, T& t) {
+    T::Fields(r, t);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -111,13 +112,15 @@ void FieldReader::Read(const Json& j, T& out, const std::string& path) {
         if (i >= 0) out = static_cast<T>(i);
     } else if constexpr (IsRef<T>::value && !std::is_same_v<T, Ref<GameObject>>) {
         using Target = typename IsRef<T>::Target;
-        static_assert(std::is_base_of_v<Component, Target>, "Ref fields point at a GameObject or a Component");
+        static_assert(std::is_base_of_v<Component, Target>,
+                      "Ref fields point at a GameObject or a Component");
         if (j.is_null()) {
             out = nullptr;
             return;
         }
         Component* c = ResolveComponent(
-            j, path, [](Component* candidate) { return dynamic_cast<Target*>(candidate) != nullptr; }, typeid(Target));
+            j, path, [](Component* candidate) { return dynamic_cast<Target*>(candidate) != nullptr; },
+            typeid(Target));
         if (c) out = Ref<Target>(dynamic_cast<Target*>(c));
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) {

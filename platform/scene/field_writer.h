@@ -1,9 +1,8 @@
 #pragma once
 // Turns a type's authored fields back into JSON (the developer overlay shows them; tests round-trip).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/enum_names.h"
 #include "platform/core/event.h"
@@ -18,7 +17,9 @@ using Json = nlohmann::json;
 class FieldWriter;
 
 template <class T>
-concept WritableStruct = std::is_class_v<T> && requires(FieldWriter& w, T& t) { T::Fields(w, t); };
+concept WritableStruct = std::is_class_v<T> && requires(FieldWriter& w, T& t) {
+    T::Fields(w, t);
+};
 
 class FieldWriter {
 public:

@@ -1,8 +1,8 @@
 #include "platform/scene/scene_loader.h"
 
 #include <algorithm>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <set>
 
 #include "platform/core/type_registry.h"
@@ -24,7 +24,8 @@ std::string Describe(const std::string& file, const std::string& objectPath, con
     std::string s = file;
     if (!objectPath.empty()) s += ": object \"" + objectPath + "\"";
     if (!component.empty()) s += (objectPath.empty() ? ": component " : ", component ") + component;
-    if (!field.empty()) s += std::string(objectPath.empty() && component.empty() ? ": " : ", ") + "field \"" + field + "\"";
+    if (!field.empty())
+        s += std::string(objectPath.empty() && component.empty() ? ": " : ", ") + "field \"" + field + "\"";
     return s + ": " + what;
 }
 
@@ -49,8 +50,9 @@ struct Pending {
 // Deeper nesting is a content mistake, and building it would recurse past what the stack holds.
 constexpr int kMaxDepth = 256;
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",    "active",     "position",
-                                           "rotation", "scale", "children", "components", "dontDestroyOnLoad"};
+const std::set<std::string> kObjectKeys = {
+    "name",     "tag",   "layer",    "active",     "position",
+    "rotation", "scale", "children", "components", "dontDestroyOnLoad"};
 
 class Loader {
 public:
@@ -71,7 +73,8 @@ private:
     GameObject* Build(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath);
     GameObject* BuildAt(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath);
     GameObject* Place(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath);
-    void ApplyObjectFields(GameObject* go, const Json& j, Scope* scope, const std::string& path, bool instance);
+    void ApplyObjectFields(GameObject* go, const Json& j, Scope* scope, const std::string& path,
+                           bool instance);
     void AddComponents(GameObject* go, const Json& list, Scope* scope, const std::string& path);
     void BuildChildren(GameObject* go, const Json& list, Scope* scope, const std::string& path);
     void Bind();
@@ -134,8 +137,8 @@ GameObject* Loader::Resolve(const Scope& scope, const std::string& path) const {
 GameObject* Loader::Build(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath) {
     if (depth_ >= kMaxDepth) {
         // The path itself would be thousands of names long; its first levels say where.
-        Error(scope->file, parentPath.substr(0, 200) + (parentPath.size() > 200 ? "/..." : ""), "", "children",
-              "objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        Error(scope->file, parentPath.substr(0, 200) + (parentPath.size() > 200 ? "/..." : ""), "",
+              "children", "objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
         return nullptr;
     }
     ++depth_;
@@ -152,7 +155,8 @@ GameObject* Loader::BuildAt(const Json& j, Transform* parent, Scope* scope, cons
     if (j.contains("template")) return Place(j, parent, scope, parentPath);
     auto name = j.find("name");
     if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
-        Error(scope->file, JoinPath(parentPath, "?"), "", "name", "every object needs a name (a non-empty string)");
+        Error(scope->file, JoinPath(parentPath, "?"), "", "name",
+              "every object needs a name (a non-empty string)");
         return nullptr;
     }
     const std::string path = JoinPath(parentPath, name->get<std::string>());
@@ -167,9 +171,10 @@ GameObject* Loader::BuildAt(const Json& j, Transform* parent, Scope* scope, cons
 GameObject* Loader::Place(const Json& j, Transform* parent, Scope* scope, const std::string& parentPath) {
     const Json& t = j["template"];
     auto ownName = j.find("name");
-    std::string here = JoinPath(parentPath, ownName != j.end() && ownName->is_string() ? ownName->get<std::string>()
-                                            : t.is_string()                            ? t.get<std::string>()
-                                                                                       : std::string("?"));
+    std::string here =
+        JoinPath(parentPath, ownName != j.end() && ownName->is_string() ? ownName->get<std::string>()
+                             : t.is_string()                            ? t.get<std::string>()
+                                                                        : std::string("?"));
     if (!t.is_string()) {
         Error(scope->file, here, "", "template", "expected a template name (a string), got " + JsonKind(t));
         return nullptr;
@@ -178,15 +183,18 @@ GameObject* Loader::Place(const Json& j, Transform* parent, Scope* scope, const 
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
         std::string chain;
         for (auto& s : templateStack_) chain += s + " -> ";
-        Error(scope->file, here, "", "template", "template \"" + name + "\" places itself (" + chain + name + ")");
+        Error(scope->file, here, "", "template",
+              "template \"" + name + "\" places itself (" + chain + name + ")");
         return nullptr;
     }
     std::string problem;
     const ContentDoc* doc = library_.Template(name, problem);
     if (!doc) {
         // A malformed file already names itself; a missing one is named from where it was asked for.
-        if (problem.rfind("unknown template", 0) == 0) Error(scope->file, here, "", "template", problem);
-        else if (seen_.insert(problem).second) errors_.push_back(problem);
+        if (problem.rfind("unknown template", 0) == 0)
+            Error(scope->file, here, "", "template", problem);
+        else if (seen_.insert(problem).second)
+            errors_.push_back(problem);
         return nullptr;
     }
     const Json& tj = doc->json;
@@ -197,7 +205,8 @@ GameObject* Loader::Place(const Json& j, Transform* parent, Scope* scope, const 
     for (auto it = tj.begin(); it != tj.end(); ++it)
         if (it.key() != "name" && it.key() != "root") Error(doc->file, "", "", it.key(), "unknown field");
     if (auto n = tj.find("name"); n != tj.end() && (!n->is_string() || n->get<std::string>() != name))
-        Error(doc->file, "", "", "name", "the template is stored as \"" + name + "\" but names itself " + n->dump());
+        Error(doc->file, "", "", "name",
+              "the template is stored as \"" + name + "\" but names itself " + n->dump());
     scopes_.push_back(std::make_unique<Scope>(Scope{doc->file, nullptr}));
     Scope* inner = scopes_.back().get();
     templateStack_.push_back(name);
@@ -265,7 +274,8 @@ void Loader::AddComponents(GameObject* go, const Json& list, Scope* scope, const
         }
         const ComponentType* t = ComponentTypes::Get().ByName(type->get<std::string>());
         if (!t || !t->create) {
-            Error(scope->file, path, "", field, "unknown component type \"" + type->get<std::string>() + "\"");
+            Error(scope->file, path, "", field,
+                  "unknown component type \"" + type->get<std::string>() + "\"");
             continue;
         }
         Component* made = go->AddComponentInstance(t->create());
@@ -312,8 +322,10 @@ LoadResult Loader::Finish(bool dryRun) {
     for (GameObject* go : created_) go->SetActive(false);
     world_.EndLoadBatch();
     for (GameObject* go : created_) {
-        if (world_.InLoadBatch()) world_.Destroy(go);
-        else world_.DestroyImmediate(go);
+        if (world_.InLoadBatch())
+            world_.Destroy(go);
+        else
+            world_.DestroyImmediate(go);
     }
     return result;
 }
@@ -355,7 +367,8 @@ LoadResult Loader::Scene(const ContentDoc& doc, bool dryRun) {
         }
         const Json& inc = o["include"];
         if (!inc.is_string() || o.size() != 1) {
-            Error(doc.file, "", "", "include", "expected {\"include\": \"<file under scenes/>\"} and nothing else");
+            Error(doc.file, "", "", "include",
+                  "expected {\"include\": \"<file under scenes/>\"} and nothing else");
             continue;
         }
         std::string error;
@@ -379,8 +392,8 @@ LoadResult Loader::Scene(const ContentDoc& doc, bool dryRun) {
             if (fo.is_object() && fo.contains("include")) {
                 const Json& nested = fo["include"];
                 Error(fragmentScope->file, "", "", "include",
-                      "a fragment cannot include another file (" + (nested.is_string() ? nested.get<std::string>()
-                                                                                       : nested.dump()) +
+                      "a fragment cannot include another file (" +
+                          (nested.is_string() ? nested.get<std::string>() : nested.dump()) +
                           "); include it from the scene itself");
                 continue;
             }
@@ -394,7 +407,8 @@ LoadResult Loader::Template(const std::string& name, Transform* parent, bool dry
     world_.BeginLoadBatch();
     scopes_.push_back(std::make_unique<Scope>(Scope{"Instantiate", nullptr}));
     Json placement = {{"template", name}};
-    GameObject* go = Place(placement, parent, scopes_.back().get(), parent ? parent->gameObject()->Path() : "");
+    GameObject* go =
+        Place(placement, parent, scopes_.back().get(), parent ? parent->gameObject()->Path() : "");
     if (go && parent) created_.push_back(go);  // so a failed load removes it from under its parent too
     LoadResult result = Finish(dryRun);
     // A placed root with a parent was tracked only for clean-up.

@@ -7,7 +7,9 @@ namespace vr {
 SceneManager::SceneManager(World* world, std::string contentRoot)
     : world_(world), library_(std::move(contentRoot)) {}
 
-SceneManager::~SceneManager() { *alive_ = false; }
+SceneManager::~SceneManager() {
+    *alive_ = false;
+}
 
 const std::vector<std::string>& SceneManager::Order() {
     if (!orderLoaded_) {
@@ -24,7 +26,9 @@ void SceneManager::SetBuildOrder(std::vector<std::string> names) {
     orderLoaded_ = false;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(Order().size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(Order().size());
+}
 
 int SceneManager::IndexOf(const std::string& name) {
     const auto& order = Order();
@@ -124,7 +128,8 @@ LoadResult SceneManager::TryInstantiate(const std::string& templateName, Vec3 po
                                         GameObject* parent) {
     // Pose first, then wake: Awake sees where the instance stands. The batch holds hooks back.
     world_->BeginLoadBatch();
-    LoadResult result = InstantiateTemplate(*world_, library_, templateName, parent ? &parent->transform() : nullptr);
+    LoadResult result =
+        InstantiateTemplate(*world_, library_, templateName, parent ? &parent->transform() : nullptr);
     if (result.ok()) {
         Transform& t = result.roots.front()->transform();
         t.SetPosition(position);

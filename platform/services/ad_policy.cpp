@@ -4,13 +4,20 @@ namespace vr {
 
 const char* ToString(AdDecision d) {
     switch (d) {
-        case AdDecision::Pending: return "pending";
-        case AdDecision::Shown: return "shown";
-        case AdDecision::QuietStart: return "quiet start";
-        case AdDecision::TooSoon: return "too soon";
-        case AdDecision::Held: return "held";
-        case AdDecision::OnScreen: return "on screen";
-        case AdDecision::RunCap: return "run cap";
+        case AdDecision::Pending:
+            return "pending";
+        case AdDecision::Shown:
+            return "shown";
+        case AdDecision::QuietStart:
+            return "quiet start";
+        case AdDecision::TooSoon:
+            return "too soon";
+        case AdDecision::Held:
+            return "held";
+        case AdDecision::OnScreen:
+            return "on screen";
+        case AdDecision::RunCap:
+            return "run cap";
     }
     return "?";
 }

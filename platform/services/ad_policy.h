@@ -5,7 +5,7 @@
 namespace vr {
 
 enum class AdDecision {
-    Pending,     // asked for this frame, decided on the next
+    Pending,  // asked for this frame, decided on the next
     Shown,
     QuietStart,  // the run is still young
     TooSoon,     // the last interstitial was a short while ago

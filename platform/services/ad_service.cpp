@@ -28,7 +28,9 @@ void AdService::SetDefaultBackendFactory(std::function<std::unique_ptr<AdBackend
     DefaultFactory() = std::move(factory);
 }
 
-void AdService::SetHoldInterstitials(std::function<bool()> hold) { HoldInterstitials() = std::move(hold); }
+void AdService::SetHoldInterstitials(std::function<bool()> hold) {
+    HoldInterstitials() = std::move(hold);
+}
 
 AdService::Session& AdService::session() {
     if (!session_) {
@@ -38,8 +40,12 @@ AdService::Session& AdService::session() {
     return *session_;
 }
 
-const AdPolicy& AdService::policy() { return session().policy; }
-const AdTally& AdService::runTally() { return session().tally; }
+const AdPolicy& AdService::policy() {
+    return session().policy;
+}
+const AdTally& AdService::runTally() {
+    return session().tally;
+}
 
 void AdService::Awake() {
     instance = Self<AdService>();
@@ -60,7 +66,9 @@ void AdService::Update() {
     DecidePendingInterstitials();
 }
 
-void AdService::SetBackend(std::unique_ptr<AdBackend> backend) { backend_ = std::move(backend); }
+void AdService::SetBackend(std::unique_ptr<AdBackend> backend) {
+    backend_ = std::move(backend);
+}
 
 AdRequest& AdService::Record(AdKind kind, AdDecision decision) {
     AdTally& tally = session().tally;

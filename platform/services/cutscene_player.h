@@ -54,7 +54,7 @@ public:
     std::vector<CutsceneKey> keys;
     std::vector<CutsceneCaption> captions;
     std::vector<CutsceneActivation> activations;
-    float duration = 0;      // 0: the last key's time
+    float duration = 0;  // 0: the last key's time
     bool playOnAwake = false;
 
     void OnEnable() override;

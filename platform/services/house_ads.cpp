@@ -51,8 +51,10 @@ bool HouseAds::CanClose() const {
 }
 
 void HouseAds::Close() {
-    if (overlay_ == Overlay::RewardedVideo) reward_ = nullptr;
-    else if (!CanClose()) return;
+    if (overlay_ == Overlay::RewardedVideo)
+        reward_ = nullptr;
+    else if (!CanClose())
+        return;
     overlay_ = Overlay::None;
     remaining_ = 0;
 }

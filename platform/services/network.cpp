@@ -10,7 +10,9 @@ namespace {
 std::optional<bool> g_override;
 }
 
-void Network::SetOverride(std::optional<bool> reachable) { g_override = reachable; }
+void Network::SetOverride(std::optional<bool> reachable) {
+    g_override = reachable;
+}
 
 bool Network::IsReachable() {
     if (g_override) return *g_override;

@@ -19,8 +19,10 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     // Reap browsers started earlier that have exited, so none lingers as a zombie.
     auto& kids = Children();
     for (size_t i = 0; i < kids.size();)
-        if (waitpid(kids[i], nullptr, WNOHANG) != 0) kids.erase(kids.begin() + static_cast<long>(i));
-        else ++i;
+        if (waitpid(kids[i], nullptr, WNOHANG) != 0)
+            kids.erase(kids.begin() + static_cast<long>(i));
+        else
+            ++i;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -37,7 +39,9 @@ UrlOpener::Launcher& CurrentLauncher() {
 }
 }  // namespace
 
-void UrlOpener::SetLauncher(Launcher launcher) { CurrentLauncher() = launcher ? std::move(launcher) : SpawnDetached; }
+void UrlOpener::SetLauncher(Launcher launcher) {
+    CurrentLauncher() = launcher ? std::move(launcher) : SpawnDetached;
+}
 
 bool UrlOpener::IsSafe(const std::string& url) {
     const std::string scheme = "https://";

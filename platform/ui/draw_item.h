@@ -15,19 +15,19 @@ enum class DrawKind { Rect, Text, Particle };
 
 struct DrawItem {
     DrawKind kind = DrawKind::Rect;
-    Rect rect;                 // Particle: the quad before rotation, centred on the particle
+    Rect rect;  // Particle: the quad before rotation, centred on the particle
     Color color = Color::White();
     const GameObject* source = nullptr;  // the UI object it came from
 
     // Rect and Particle.
-    std::string sprite;        // empty: a plain colour
-    float cornerRadius = 0;    // pixels
-    float fillAmount = 1;      // fraction of the rect shown from the left edge
-    float rotation = 0;        // degrees, clockwise on screen
+    std::string sprite;      // empty: a plain colour
+    float cornerRadius = 0;  // pixels
+    float fillAmount = 1;    // fraction of the rect shown from the left edge
+    float rotation = 0;      // degrees, clockwise on screen
 
     // Text.
     std::string text;
-    float fontSize = 0;        // pixels
+    float fontSize = 0;  // pixels
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;
@@ -36,7 +36,7 @@ struct DrawItem {
     Color outlineColor = Color::Black();
     bool shadow = false;
     Color shadowColor = Color::Clear();
-    Vec2 shadowOffset{0, 0};   // pixels
+    Vec2 shadowOffset{0, 0};  // pixels
 };
 
 }  // namespace vr

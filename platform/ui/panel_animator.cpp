@@ -15,7 +15,9 @@ float OutBack(float t, float s) {
 
 }  // namespace
 
-void PanelAnimator::Awake() { baseScale_ = transform()->localScale; }
+void PanelAnimator::Awake() {
+    baseScale_ = transform()->localScale;
+}
 
 void PanelAnimator::Restart() {
     elapsed_ = 0;
@@ -29,7 +31,9 @@ void PanelAnimator::Finish() {
     Apply();
 }
 
-float PanelAnimator::progress() const { return duration > 0 ? Clamp01(elapsed_ / duration) : 1; }
+float PanelAnimator::progress() const {
+    return duration > 0 ? Clamp01(elapsed_ / duration) : 1;
+}
 
 void PanelAnimator::Update() {
     const GameTime& t = world().time;

@@ -9,9 +9,9 @@ namespace vr {
 
 class PanelAnimator : public Component {
 public:
-    float duration = 0.3f;      // seconds
-    float startScale = 0.6f;    // fraction of the panel's own scale at the first frame
-    float overshoot = 1.70158f; // how far the pop goes past full size; 0: no overshoot
+    float duration = 0.3f;       // seconds
+    float startScale = 0.6f;     // fraction of the panel's own scale at the first frame
+    float overshoot = 1.70158f;  // how far the pop goes past full size; 0: no overshoot
     bool scale = true;
     bool fade = true;
     bool useUnscaledTime = false;
@@ -20,7 +20,7 @@ public:
     // Jumps to the end: full size, fully visible.
     void Finish();
     bool isPlaying() const { return playing_; }
-    float progress() const;       // 0..1 through the entry
+    float progress() const;  // 0..1 through the entry
     float alpha() const { return alpha_; }
 
     void Awake() override;

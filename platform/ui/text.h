@@ -27,7 +27,7 @@ public:
     Color outlineColor = Color::Black();
     bool shadow = false;
     Color shadowColor{0, 0, 0, 0.5f};
-    Vec2 shadowOffset{2, 2};  // reference pixels, right and down
+    Vec2 shadowOffset{2, 2};     // reference pixels, right and down
     bool raycastTarget = false;  // labels let clicks through to their button
 
     void SetText(const std::string& t) { text = t; }

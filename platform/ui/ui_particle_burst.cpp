@@ -14,7 +14,7 @@ constexpr float kScatterPart = 0.3f;  // share of a coin's flight spent bursting
 constexpr float kPunchDrag = 6;       // how quickly punch sparks slow down, per second
 
 const Color kConfettiPalette[] = {
-    {1.0f, 0.25f, 0.45f, 1}, {0.2f, 0.8f, 1.0f, 1}, {1.0f, 0.85f, 0.2f, 1},
+    {1.0f, 0.25f, 0.45f, 1}, {0.2f, 0.8f, 1.0f, 1},  {1.0f, 0.85f, 0.2f, 1},
     {0.45f, 1.0f, 0.35f, 1}, {0.75f, 0.4f, 1.0f, 1},
 };
 
@@ -23,7 +23,9 @@ Vec2 Direction(float degrees) {
     return {std::sin(r), -std::cos(r)};  // 0 degrees points up the screen
 }
 
-Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 

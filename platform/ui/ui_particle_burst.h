@@ -38,13 +38,13 @@ class UIParticleBurst : public Component {
 public:
     UIParticleKind kind = UIParticleKind::Confetti;
     int count = 20;
-    float lifetime = 1;       // seconds each particle lives; a coin's flight time
-    float emitDuration = 0;   // particles are let out evenly over this many seconds
-    float speed = 600;        // initial speed, reference pixels per second
-    float size = 32;          // reference pixels
-    float gravity = 1500;     // confetti fall, reference pixels per second squared
+    float lifetime = 1;      // seconds each particle lives; a coin's flight time
+    float emitDuration = 0;  // particles are let out evenly over this many seconds
+    float speed = 600;       // initial speed, reference pixels per second
+    float size = 32;         // reference pixels
+    float gravity = 1500;    // confetti fall, reference pixels per second squared
     Color color = Color::White();
-    std::string sprite;       // e.g. "coin"; empty draws squares
+    std::string sprite;         // e.g. "coin"; empty draws squares
     Ref<RectTransform> target;  // where a coin shower flies; empty: coins scatter and fade
     bool playOnEnable = false;
     bool useUnscaledTime = false;
@@ -93,8 +93,8 @@ private:
     Vec2 PixelScale() const;
 
     std::vector<UIParticle> live_;
-    int pending_ = 0;     // particles not let out yet
-    float clock_ = 0;     // seconds since Play
+    int pending_ = 0;  // particles not let out yet
+    float clock_ = 0;  // seconds since Play
     int emitted_ = 0;
     int arrived_ = 0;
 };

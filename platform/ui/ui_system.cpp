@@ -24,15 +24,21 @@ bool IsUiRoot(const Canvas* c) {
     return !parent || !parent->gameObject()->GetComponentInParent<Canvas>();
 }
 
-Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Faded(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 }  // namespace
 
 UISystem::UISystem(World* world) : world_(world ? world : World::Current()) {}
 
-void UISystem::SetScreenSize(float width, float height) { screen_ = {std::max(width, 1.0f), std::max(height, 1.0f)}; }
+void UISystem::SetScreenSize(float width, float height) {
+    screen_ = {std::max(width, 1.0f), std::max(height, 1.0f)};
+}
 
-float UISystem::ScaleOf(const Canvas& canvas) const { return canvas.ScaleFor(screen_); }
+float UISystem::ScaleOf(const Canvas& canvas) const {
+    return canvas.ScaleFor(screen_);
+}
 
 void UISystem::LateUpdate(World& world, float) {
     world_ = &world;
@@ -51,7 +57,8 @@ void UISystem::Layout() {
     roots.clear();
     for (Canvas* c : Canvas::Enabled())
         if (&c->world() == world_ && c->isActiveAndEnabled() && IsUiRoot(c)) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (Canvas* c : roots) {
         float s = ScaleOf(*c);
         UiFrame frame{{0, 0}, {s, s}};

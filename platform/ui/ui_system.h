@@ -89,7 +89,8 @@ private:
         Ref<Joystick> joystick;
     };
 
-    void Visit(GameObject* go, GameObject* root, const Rect& parentLocal, const UiFrame& parentFrame, float alpha);
+    void Visit(GameObject* go, GameObject* root, const Rect& parentLocal, const UiFrame& parentFrame,
+               float alpha);
     Hit HitAt(Vec2 pos) const;
     bool Release(int pointerId, Vec2 pos, bool allowClick);
     void AppendItems(const Node& node, std::vector<DrawItem>& out) const;

@@ -1,8 +1,8 @@
 // Runs the real executable, as a player or a script would.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,7 +102,8 @@ TEST_F(Cli, HeadlessRunSimulatesTheAskedGameTimeAndExitsCleanly) {
 }
 
 // A minute at the door with verdicts given: the customer manager's developer lines are logged at info.
-const std::vector<std::string> kBusyDoor = {"--headless", "--scene", "2", "--seconds", "60", "--autoplay", "verdicts"};
+const std::vector<std::string> kBusyDoor = {"--headless", "--scene",    "2",       "--seconds",
+                                            "60",         "--autoplay", "verdicts"};
 const std::string kDeveloperLine = "[info] SetOld2ndTo1stCustomer Called : False\n";
 
 TEST_F(Cli, DefaultLevelKeepsTheConsoleQuietAndTheLogFileComplete) {
@@ -196,11 +197,12 @@ TEST_F(Cli, ASecondCopyOnTheSameDataFolderIsRefusedAndTouchesNothing) {
     vr::DataDirLock first;  // this test stands in for the copy already playing
     std::string error;
     ASSERT_TRUE(first.Acquire(DataDir(), error)) << error;
-    RunResult r = Run({"--headless", "--scene", "2", "--seconds", "30", "--autoplay", "verdicts", "--data-dir",
-                       DataDir()});
+    RunResult r = Run(
+        {"--headless", "--scene", "2", "--seconds", "30", "--autoplay", "verdicts", "--data-dir", DataDir()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "velvetrope: another copy of the game is already using the data folder " + DataDir() + "\n");
+    EXPECT_EQ(r.err,
+              "velvetrope: another copy of the game is already using the data folder " + DataDir() + "\n");
     EXPECT_EQ(ReadAll(fs::path(DataDir()) / "prefs.json"), saved);
 
     first.Release();
@@ -217,10 +219,11 @@ TEST_F(Cli, AnUnusablePreferenceFileIsOneWarningAndIsKept) {
     };
     const std::vector<Case> cases = {
         {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "(not a regular file)"},
-        {"devzero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-         "(not a regular file)"},
+        {"devzero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "(not a regular file)"},
         {"huge-number",
-         [](const fs::path& p) { std::ofstream(p) << R"({"format":"velvet-rope-prefs","version":1,"ints":{"A":9e999}})"; },
+         [](const fs::path& p) {
+             std::ofstream(p) << R"({"format":"velvet-rope-prefs","version":1,"ints":{"A":9e999}})";
+         },
          "number overflow parsing '9e999'"},
     };
     for (const Case& c : cases) {
@@ -228,8 +231,8 @@ TEST_F(Cli, AnUnusablePreferenceFileIsOneWarningAndIsKept) {
         const fs::path data = dir_ / c.label;
         fs::create_directories(data);
         c.make(data / "prefs.json");
-        RunResult r = Run({"--headless", "--scene", "2", "--seconds", "20", "--autoplay", "verdicts", "--data-dir",
-                           data.string()});
+        RunResult r = Run({"--headless", "--scene", "2", "--seconds", "20", "--autoplay", "verdicts",
+                           "--data-dir", data.string()});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err.rfind("[warning] Preferences: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;

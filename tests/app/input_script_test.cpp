@@ -30,7 +30,7 @@ TEST(InputScript, ReadsEveryCommandKind) {
         std::string key;
         float x, y;
         int line;
-    } want[] = {{1.5, K::KeyDown, "W", 0, 0, 2},     {2.0, K::KeyUp, "W", 0, 0, 4},
+    } want[] = {{1.5, K::KeyDown, "W", 0, 0, 2},       {2.0, K::KeyUp, "W", 0, 0, 4},
                 {2.5, K::MouseMove, "", 40, -3.5f, 5}, {3.0, K::Click, "", 960, 540, 6},
                 {3.5, K::Tap, "", 0.5f, 0.25f, 7},     {4, K::KeyPress, "e", 0, 0, 8},
                 {4, K::KeyPress, "MouseLeft", 0, 0, 9}};
@@ -86,13 +86,13 @@ TEST(FrameClock, DrainsWholeStepsAndKeepsTheRest) {
         int steps;
         double remainder;
     } cases[] = {
-        {0, step, 1, 0},                  // one frame's worth
-        {0, 0.0166666, 1, 0},             // measured a hair short still steps
-        {0, step * 0.5, 0, step * 0.5},   // a fast frame waits
-        {step * 0.5, step * 0.5, 1, 0},   // ... and the next one makes it up
-        {0, step * 2.5, 2, step * 0.5},   // a slow frame catches up
-        {0, -1, 0, 0},                    // a clock going backwards adds nothing
-        {0, 60.0, 15, 0},                 // a minute's stall is clamped to a quarter second
+        {0, step, 1, 0},                 // one frame's worth
+        {0, 0.0166666, 1, 0},            // measured a hair short still steps
+        {0, step * 0.5, 0, step * 0.5},  // a fast frame waits
+        {step * 0.5, step * 0.5, 1, 0},  // ... and the next one makes it up
+        {0, step * 2.5, 2, step * 0.5},  // a slow frame catches up
+        {0, -1, 0, 0},                   // a clock going backwards adds nothing
+        {0, 60.0, 15, 0},                // a minute's stall is clamped to a quarter second
         {step * 0.5, 60.0, 15, step * 0.5},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // The player rig and the controls as authored in the gameplay scene.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 

@@ -80,7 +80,8 @@ Playthrough PlayGameplay(uint64_t seed) {
 std::string FirstDifference(const Playthrough& a, const Playthrough& b) {
     for (size_t i = 0; i < a.state.size() && i < b.state.size(); ++i)
         if (a.state[i] != b.state[i]) return "first run: " + a.state[i] + "\nsecond run: " + b.state[i];
-    return "object counts differ: " + std::to_string(a.state.size()) + " vs " + std::to_string(b.state.size());
+    return "object counts differ: " + std::to_string(a.state.size()) + " vs " +
+           std::to_string(b.state.size());
 }
 
 void ExpectPlayedAMinute(const Playthrough& run) {
@@ -102,10 +103,22 @@ TEST(Replay, DescriptionSeesMovesTurnsFlagsAndNamesButNotNoise) {
         std::function<void()> apply, undo;
         bool shows;
     } cases[] = {
-        {"move 2e-4", [&] { leaf->transform().SetPosition({1.0002f, 2, 3}); },
-         [&] { leaf->transform().SetPosition({1, 2, 3}); }, true},
-        {"move 1e-6", [&] { leaf->transform().SetPosition({1.000001f, 2, 3}); },
-         [&] { leaf->transform().SetPosition({1, 2, 3}); }, false},
+        {"move 2e-4",
+         [&] {
+             leaf->transform().SetPosition({1.0002f, 2, 3});
+         },
+         [&] {
+             leaf->transform().SetPosition({1, 2, 3});
+         },
+         true},
+        {"move 1e-6",
+         [&] {
+             leaf->transform().SetPosition({1.000001f, 2, 3});
+         },
+         [&] {
+             leaf->transform().SetPosition({1, 2, 3});
+         },
+         false},
         {"turn the parent", [&] { door->transform().SetRotation(Euler(0, 1, 0)); },
          [&] { door->transform().SetRotation(Quat(1, 0, 0, 0)); }, true},
         {"deactivate", [&] { leaf->SetActive(false); }, [&] { leaf->SetActive(true); }, true},

@@ -15,9 +15,9 @@ TEST(WindowOptions, DefaultsAndValues) {
     EXPECT_FALSE(d.options.noVsync);
     EXPECT_EQ(d.options.benchFrames, 0);
 
-    ParseResult p = ParseOptions({"--width", "1920", "--height=1080", "--fullscreen", "--no-vsync", "--screenshot",
-                                  "/tmp/a.png", "--at", "12", "--script", "s.txt", "--bench-frames", "300",
-                                  "--bench-phases", "--bench-at", "14"});
+    ParseResult p = ParseOptions({"--width", "1920", "--height=1080", "--fullscreen", "--no-vsync",
+                                  "--screenshot", "/tmp/a.png", "--at", "12", "--script", "s.txt",
+                                  "--bench-frames", "300", "--bench-phases", "--bench-at", "14"});
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.options.width, 1920);
     EXPECT_EQ(p.options.height, 1080);
@@ -37,9 +37,11 @@ TEST(WindowOptions, RefusesBadSizesAndLonelyPairs) {
         std::string error;
     } cases[] = {
         {{"--width", "0"},
-         "velvetrope: option '--width' expects a whole number of pixels from 1 to 16384, got '0' (try --help)"},
+         "velvetrope: option '--width' expects a whole number of pixels from 1 to 16384, got '0' (try "
+         "--help)"},
         {{"--height", "wide"},
-         "velvetrope: option '--height' expects a whole number of pixels from 1 to 16384, got 'wide' (try --help)"},
+         "velvetrope: option '--height' expects a whole number of pixels from 1 to 16384, got 'wide' (try "
+         "--help)"},
         {{"--screenshot", "a.png"}, "velvetrope: option '--screenshot' needs '--at S' (try --help)"},
         {{"--at", "3"}, "velvetrope: option '--at' needs '--screenshot FILE' (try --help)"},
         {{"--bench-frames", "-5"},

@@ -220,15 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                "templates/Customer_2.json",
                [](Json& doc) { DropComponent(doc["root"], "Customer"); },
                {"templates/Customer_2.json: object \"Customer_2\": no Customer component"}},
-        Broken{"customer queue without templates",
-               "scenes/gameplay/customers.json",
-               [](Json& f) { ComponentOf(f["objects"][0], "CustomerManager")["customerPrefabs"] = Json::array(); },
-               {"scenes/gameplay/customers.json: object \"CustomerManager\", component CustomerManager, field "
-                "\"customerPrefabs\": no customer templates"}},
+        Broken{
+            "customer queue without templates",
+            "scenes/gameplay/customers.json",
+            [](Json& f) {
+                ComponentOf(f["objects"][0], "CustomerManager")["customerPrefabs"] = Json::array();
+            },
+            {"scenes/gameplay/customers.json: object \"CustomerManager\", component CustomerManager, field "
+             "\"customerPrefabs\": no customer templates"}},
         Broken{"customer queue naming a template that is not a customer",
                "scenes/gameplay/customers.json",
                [](Json& f) {
-                   ComponentOf(f["objects"][0], "CustomerManager")["customerPrefabs"] = {"Customer_0", "Tool_Razor"};
+                   ComponentOf(f["objects"][0], "CustomerManager")["customerPrefabs"] = {"Customer_0",
+                                                                                         "Tool_Razor"};
                },
                {"field \"customerPrefabs[1]\": \"Tool_Razor\" is not a template with a Customer component"}},
         Broken{"customer queue without a place to stand",

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "app/world/game_world.h"
 #include "game/customers/customer.h"
@@ -36,7 +35,8 @@ const std::string kLeftThigh = "Hips/LeftThigh";
 const std::string kRightThigh = "Hips/RightThigh";
 
 std::vector<std::string> RigJoints() {
-    std::vector<std::string> joints = {"Hips", "Hips/Spine", kChest, kChest + "/Neck", kHead, kHead + "/Mouth"};
+    std::vector<std::string> joints = {"Hips",           "Hips/Spine", kChest,
+                                       kChest + "/Neck", kHead,        kHead + "/Mouth"};
     for (std::string side : {"Left", "Right"}) {
         std::string arm = kChest + "/" + side + "Shoulder";
         joints.push_back(arm);
@@ -51,17 +51,27 @@ std::vector<std::string> RigJoints() {
     return joints;
 }
 
-const std::vector<std::string> kStates = {
-    "Breathing Idle", "Walking (In-Place)", "Happy Walk", "Sad Walk (In-Place)", "Wave_Hand1", "Chicken Dance",
-    "FaceLock",       "HorseFace",          "DrunkMeter", "Helmet",              "RocketBag",  "Talk",
-    "InPain",         "HitReaction_Forward"};
+const std::vector<std::string> kStates = {"Breathing Idle", "Walking (In-Place)",
+                                          "Happy Walk",     "Sad Walk (In-Place)",
+                                          "Wave_Hand1",     "Chicken Dance",
+                                          "FaceLock",       "HorseFace",
+                                          "DrunkMeter",     "Helmet",
+                                          "RocketBag",      "Talk",
+                                          "InPain",         "HitReaction_Forward"};
 
 // Operations of Customer that the reaction clips may call at their ends.
-const std::set<std::string> kReturnSteps = {"ReturnHeadPhone",  "ReturnFacelock",  "ReturnHorseFace",
-                                            "ReturnDrunkMeter", "ReturnFeverCheck", "ReturnHelmet",
-                                            "OnReactionAnimationCompleted", "KnockOutBoolOn"};
+const std::set<std::string> kReturnSteps = {"ReturnHeadPhone",
+                                            "ReturnFacelock",
+                                            "ReturnHorseFace",
+                                            "ReturnDrunkMeter",
+                                            "ReturnFeverCheck",
+                                            "ReturnHelmet",
+                                            "OnReactionAnimationCompleted",
+                                            "KnockOutBoolOn"};
 
-float AngleBetween(Quat a, Quat b) { return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b))); }
+float AngleBetween(Quat a, Quat b) {
+    return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
+}
 
 constexpr Vec3 kReadySpot{0, 0, -4.5f};
 
@@ -137,13 +147,18 @@ TEST_F(CustomerContent, EveryTemplateIsACustomerOnTheSharedRig) {
         EXPECT_FALSE(customer->ohNoSound.empty());
 
         // The tool copies: present, switched off, worn on the head (the rocket bag on the chest).
-        struct Copy { const char* what; Ref<GameObject> object; std::string joint; };
-        for (const Copy& copy : {Copy{"headPhone", customer->headPhone, kHead}, Copy{"facelock", customer->facelock, kHead},
-                                 Copy{"horseMask", customer->horseMask, kHead}, Copy{"drunkMeter", customer->drunkMeter, kHead},
-                                 Copy{"helmet", customer->helmet, kHead}, Copy{"feverCheck", customer->feverCheck, kHead},
-                                 Copy{"Razor", customer->Razor, kHead}, Copy{"trimmer", customer->trimmer, kHead},
-                                 Copy{"hairCutParticle", customer->hairCutParticle, kHead},
-                                 Copy{"rocketBag", customer->rocketBag, kChest}}) {
+        struct Copy {
+            const char* what;
+            Ref<GameObject> object;
+            std::string joint;
+        };
+        for (const Copy& copy :
+             {Copy{"headPhone", customer->headPhone, kHead}, Copy{"facelock", customer->facelock, kHead},
+              Copy{"horseMask", customer->horseMask, kHead}, Copy{"drunkMeter", customer->drunkMeter, kHead},
+              Copy{"helmet", customer->helmet, kHead}, Copy{"feverCheck", customer->feverCheck, kHead},
+              Copy{"Razor", customer->Razor, kHead}, Copy{"trimmer", customer->trimmer, kHead},
+              Copy{"hairCutParticle", customer->hairCutParticle, kHead},
+              Copy{"rocketBag", customer->rocketBag, kChest}}) {
             ASSERT_TRUE(copy.object) << copy.what;
             EXPECT_FALSE(copy.object->activeSelf()) << copy.what;
             EXPECT_EQ(copy.object->transform().parent(), &Child(c, copy.joint)->transform()) << copy.what;
@@ -217,14 +232,18 @@ TEST_F(CustomerContent, ControllerHasTheNamedStatesAndParameters) {
         EXPECT_EQ(controller->parameters[size_t(p)].type, AnimatorParameterType::Bool) << parameter;
     }
     // The in-place cycles loop; the reactions play once and end on their return step.
-    for (const char* state : {"Breathing Idle", "Walking (In-Place)", "Happy Walk", "Sad Walk (In-Place)", "Wave_Hand1",
-                              "Talk", "RocketBag"})
+    for (const char* state : {"Breathing Idle", "Walking (In-Place)", "Happy Walk", "Sad Walk (In-Place)",
+                              "Wave_Hand1", "Talk", "RocketBag"})
         EXPECT_TRUE(layer.states[size_t(layer.FindState(state))].Loops()) << state;
-    struct Ending { const char* state; std::vector<std::string> calls; };
-    for (const Ending& e : {Ending{"Chicken Dance", {"ReturnHeadPhone"}}, Ending{"FaceLock", {"ReturnFacelock"}},
-                            Ending{"HorseFace", {"ReturnHorseFace"}},
-                            Ending{"DrunkMeter", {"ReturnDrunkMeter", "ReturnFeverCheck"}},
-                            Ending{"Helmet", {"ReturnHelmet"}}, Ending{"InPain", {"OnReactionAnimationCompleted"}}}) {
+    struct Ending {
+        const char* state;
+        std::vector<std::string> calls;
+    };
+    for (const Ending& e :
+         {Ending{"Chicken Dance", {"ReturnHeadPhone"}}, Ending{"FaceLock", {"ReturnFacelock"}},
+          Ending{"HorseFace", {"ReturnHorseFace"}},
+          Ending{"DrunkMeter", {"ReturnDrunkMeter", "ReturnFeverCheck"}}, Ending{"Helmet", {"ReturnHelmet"}},
+          Ending{"InPain", {"OnReactionAnimationCompleted"}}}) {
         const AnimatorState& s = layer.states[size_t(layer.FindState(e.state))];
         EXPECT_FALSE(s.Loops()) << e.state;
         for (const std::string& call : e.calls) {
@@ -236,7 +255,8 @@ TEST_F(CustomerContent, ControllerHasTheNamedStatesAndParameters) {
     }
     // Every event any customer clip fires is an operation of Customer.
     for (const AnimatorState& s : layer.states)
-        for (const AnimationEvent& ev : s.clip->events) EXPECT_TRUE(kReturnSteps.count(ev.function)) << ev.function;
+        for (const AnimationEvent& ev : s.clip->events)
+            EXPECT_TRUE(kReturnSteps.count(ev.function)) << ev.function;
 }
 
 TEST_F(CustomerContent, EveryStatePlaysOnEveryTemplateWithoutMissingJoints) {
@@ -264,8 +284,12 @@ TEST_F(CustomerContent, EveryStatePlaysOnEveryTemplateWithoutMissingJoints) {
 }
 
 TEST_F(CustomerContent, WalkSwingsTheLegsOppositeAndBobs) {
-    struct Walk { const char* state; float minSwing; };
-    for (Walk walk : {Walk{"Walking (In-Place)", 35}, Walk{"Happy Walk", 45}, Walk{"Sad Walk (In-Place)", 18}}) {
+    struct Walk {
+        const char* state;
+        float minSwing;
+    };
+    for (Walk walk :
+         {Walk{"Walking (In-Place)", 35}, Walk{"Happy Walk", 45}, Walk{"Sad Walk (In-Place)", 18}}) {
         SCOPED_TRACE(walk.state);
         GameObject* c = Spawn("Customer_2");
         ASSERT_NE(c, nullptr);

@@ -54,9 +54,12 @@ std::vector<Measured> MeasureScene(const char* scene) {
     std::vector<Measured> out;
     auto add = [&](const GameObject& o, const std::string& label, float fontSize) {
         float scale = ScreenScale(o);
-        if (scale > 0) out.push_back({std::string(scene) + ": " + o.Path() + label, fontSize * scale * kCapHeightPerPixelSize});
+        if (scale > 0)
+            out.push_back(
+                {std::string(scene) + ": " + o.Path() + label, fontSize * scale * kCapHeightPerPixelSize});
     };
-    for (Text* t : world.FindObjectsOfType<Text>(true)) add(*t->gameObject(), " \"" + t->text + "\"", t->fontSize);
+    for (Text* t : world.FindObjectsOfType<Text>(true))
+        add(*t->gameObject(), " \"" + t->text + "\"", t->fontSize);
     for (KeyBinding* k : world.FindObjectsOfType<KeyBinding>(true))
         if (k->showHint) add(*k->gameObject(), " (key badge)", KeyBinding::kBadgeFontSize);
     for (game::ControlsPanel* p : world.FindObjectsOfType<game::ControlsPanel>(true))

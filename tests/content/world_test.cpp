@@ -22,10 +22,10 @@
 namespace vr {
 namespace {
 
-const std::vector<std::string> kTools = {
-    "Scanner", "XrayScanner", "Headphone",   "FaceLock", "HorseMask", "DrunkMeter",
-    "FeverChecker", "Helmet", "BoxingGlove", "Knucle",   "BaseballBat", "Razor",
-    "Trimmer", "JetBag", "ApprovalStamp", "RejectionStamp"};
+const std::vector<std::string> kTools = {"Scanner",     "XrayScanner", "Headphone",     "FaceLock",
+                                         "HorseMask",   "DrunkMeter",  "FeverChecker",  "Helmet",
+                                         "BoxingGlove", "Knucle",      "BaseballBat",   "Razor",
+                                         "Trimmer",     "JetBag",      "ApprovalStamp", "RejectionStamp"};
 
 constexpr Vec3 kGuardEye{0, 1.6f, -2.65f};
 constexpr Vec3 kClubDoor{-3, 0, -8};
@@ -81,8 +81,12 @@ TEST_F(GameplayWorld, LoadsWithoutErrors) {
 TEST_F(GameplayWorld, GroundAndClubFrontStandWhereTheLayoutSays) {
     RaycastHit hit;
     // Pavement top at 0 where the guard and the customers stand; the road lower, past the kerb.
-    struct Down { Vec3 at; float groundY; };
-    for (Down d : {Down{{0, 5, -2.65f}, 0}, Down{{16, 5, -4.5f}, 0}, Down{{-10, 5, -5}, 0}, Down{{0, 5, 9}, -0.15f}}) {
+    struct Down {
+        Vec3 at;
+        float groundY;
+    };
+    for (Down d :
+         {Down{{0, 5, -2.65f}, 0}, Down{{16, 5, -4.5f}, 0}, Down{{-10, 5, -5}, 0}, Down{{0, 5, 9}, -0.15f}}) {
         ASSERT_TRUE(Hit(d.at, {0, -1, 0}, hit, 50, 1u << kStreetLayer)) << d.at.x << "," << d.at.z;
         EXPECT_NEAR(hit.point.y, d.groundY, 0.02f) << d.at.x << "," << d.at.z;
         EXPECT_EQ(hit.gameObject->layer, kStreetLayer) << hit.gameObject->name;
@@ -185,7 +189,8 @@ TEST_F(GameplayWorld, StreetThingsLeaveTheQueuesWalkAndTheGuardsViewOfTheDoorFre
                 hi = glm::max(hi, corner);
             }
             Vec3 limit;
-            for (int a = 0; a < 3; ++a) limit[a] = 0.5f + kStep / 2 / std::max(glm::length(Vec3(shape[a])), 1e-6f);
+            for (int a = 0; a < 3; ++a)
+                limit[a] = 0.5f + kStep / 2 / std::max(glm::length(Vec3(shape[a])), 1e-6f);
             const Mat4 toShape = glm::inverse(shape);
             for (const Corridor* corridor : {&queue, &view}) {
                 if (glm::any(glm::lessThan(hi + kStep, corridor->lo)) ||
@@ -194,8 +199,8 @@ TEST_F(GameplayWorld, StreetThingsLeaveTheQueuesWalkAndTheGuardsViewOfTheDoorFre
                 for (const Vec3& p : corridor->probes) {
                     const Vec3 q = glm::abs(Vec3(toShape * Vec4(p, 1)));
                     if (q.x < limit.x && q.y < limit.y && q.z < limit.z) {
-                        ADD_FAILURE() << o->Path() << " stands in " << corridor->what << " at (" << p.x << ", "
-                                      << p.y << ", " << p.z << ")";
+                        ADD_FAILURE() << o->Path() << " stands in " << corridor->what << " at (" << p.x
+                                      << ", " << p.y << ", " << p.z << ")";
                         break;
                     }
                 }
@@ -232,7 +237,8 @@ TEST_F(GameplayWorld, EveryToolLiesOnItsSlotWithinReachOfTheGuard) {
         ASSERT_TRUE(tool && slot);
         // Returning to the table puts the tool at its slot's local pose: they must agree.
         ExpectNear(tool->transform().localPosition, slot->transform().localPosition, 1e-4f, "slot position");
-        EXPECT_GT(glm::abs(glm::dot(tool->transform().localRotation, slot->transform().localRotation)), 0.9999f);
+        EXPECT_GT(glm::abs(glm::dot(tool->transform().localRotation, slot->transform().localRotation)),
+                  0.9999f);
 
         auto* collider = tool->GetComponent<Collider>();
         ASSERT_NE(collider, nullptr);

@@ -29,7 +29,8 @@ TEST(BenchReport, MeanAndNearestRankP99) {
 }
 
 TEST(BenchReport, LinesCarryTheKeysTheScriptsRead) {
-    EXPECT_EQ(FramesLine(300, {9.521, 12.006}, 131.04), "frames=300 mean_ms=9.52 p99_ms=12.01 first_frame_ms=131.0");
+    EXPECT_EQ(FramesLine(300, {9.521, 12.006}, 131.04),
+              "frames=300 mean_ms=9.52 p99_ms=12.01 first_frame_ms=131.0");
     const double sums[4] = {30, 600, 150, 3};
     EXPECT_EQ(PhasesLine(sums, 300), "phases_ms logic=0.10 world=2.00 ui=0.50 present=0.01");
 }

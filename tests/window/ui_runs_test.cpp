@@ -18,7 +18,9 @@ struct Mesh {
     std::vector<ImDrawVert> vtx;
     std::vector<ImDrawIdx> idx;
     void Add(Tri kind, float x, float size) {
-        ImVec2 uv = kind == Tri::White ? kWhite : kind == Tri::Glyph ? ImVec2{0.3f, 0.4f} : ImVec2{kDiscUvBase, kDiscUvBase};
+        ImVec2 uv = kind == Tri::White   ? kWhite
+                    : kind == Tri::Glyph ? ImVec2{0.3f, 0.4f}
+                                         : ImVec2{kDiscUvBase, kDiscUvBase};
         for (ImVec2 p : {ImVec2{x, 0}, ImVec2{x + size, 0}, ImVec2{x, size}}) {
             idx.push_back(static_cast<ImDrawIdx>(vtx.size()));
             vtx.push_back({p, uv, IM_COL32_WHITE});
@@ -43,8 +45,11 @@ TEST(UiRunsTest, SplitsByKindAndFoldsOnlySmallPlainRuns) {
     const std::vector<Case> cases = {
         {"one kind is one run", {{Tri::White, 100}, {Tri::White, 100}}, {{true, 2}}},
         {"panel then text", {{Tri::White, 100}, {Tri::Glyph, 10}, {Tri::Glyph, 10}}, {{true, 1}, {false, 2}}},
-        {"small plain bit between glyphs joins them", {{Tri::Glyph, 10}, {Tri::White, 5}, {Tri::Glyph, 10}}, {{false, 3}}},
-        {"a small shape never goes to the atlas program", {{Tri::Glyph, 10}, {Tri::Shape, 5}, {Tri::Glyph, 10}},
+        {"small plain bit between glyphs joins them",
+         {{Tri::Glyph, 10}, {Tri::White, 5}, {Tri::Glyph, 10}},
+         {{false, 3}}},
+        {"a small shape never goes to the atlas program",
+         {{Tri::Glyph, 10}, {Tri::Shape, 5}, {Tri::Glyph, 10}},
          {{false, 1}, {true, 1}, {false, 1}}},
         {"shapes and white pixels share a run", {{Tri::Shape, 5}, {Tri::White, 100}}, {{true, 2}}},
     };
@@ -90,12 +95,15 @@ TEST(UiRunsTest, RunBoundsCoverTheirTriangles) {
     EXPECT_FLOAT_EQ(runs[1].box.z, 308);
 }
 
-UiPiece Piece(bool solid, float x0, float y0, float x1, float y1) { return {solid, {x0, y0, x1, y1}, -1}; }
+UiPiece Piece(bool solid, float x0, float y0, float x1, float y1) {
+    return {solid, {x0, y0, x1, y1}, -1};
+}
 
 // Drawing slot by slot must put every piece after each earlier piece it overlaps.
 void ExpectOrderKept(const std::vector<UiPiece>& pieces) {
     for (size_t i = 0; i < pieces.size(); ++i) {
-        EXPECT_EQ(pieces[i].slot % 2, pieces[i].solid ? 0 : 1) << "piece " << i << " in a slot of the wrong program";
+        EXPECT_EQ(pieces[i].slot % 2, pieces[i].solid ? 0 : 1)
+            << "piece " << i << " in a slot of the wrong program";
         for (size_t j = 0; j < i; ++j) {
             const ImVec4 &a = pieces[i].box, &b = pieces[j].box;
             bool overlap = a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
@@ -120,8 +128,8 @@ TEST(UiRunsTest, SeparatePanelsWithTextNeedOnlyTwoSlots) {
 
 TEST(UiRunsTest, APanelOverEarlierTextDrawsAfterIt) {
     // HUD text, then a pop-up panel over it with text of its own, then a plain piece elsewhere.
-    std::vector<UiPiece> pieces = {Piece(true, 0, 0, 100, 40),    Piece(false, 10, 10, 90, 30),
-                                   Piece(true, 50, 0, 300, 200),  Piece(false, 60, 20, 280, 60),
+    std::vector<UiPiece> pieces = {Piece(true, 0, 0, 100, 40), Piece(false, 10, 10, 90, 30),
+                                   Piece(true, 50, 0, 300, 200), Piece(false, 60, 20, 280, 60),
                                    Piece(true, 500, 500, 600, 600)};
     EXPECT_EQ(AssignSlots(pieces), 4);
     ExpectOrderKept(pieces);

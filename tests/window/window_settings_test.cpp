@@ -1,9 +1,9 @@
 // The player's window settings reaching a real (offscreen) SDL window.
-#include <gtest/gtest.h>
+#include "app/window/window_settings.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
-#include "app/window/window_settings.h"
 #include "app/world/game_world.h"
 #include "game/settings/settings_system.h"
 

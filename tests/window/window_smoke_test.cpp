@@ -28,37 +28,42 @@ int RunInWindow(const std::string& binary, const std::filesystem::path& dir, con
 
 TEST(WindowSmoke, BenchTimesTheFramesAfterTheMomentAskedFor) {
     const char* binary = std::getenv("VR_BINARY");
-    if (!binary || !std::filesystem::exists(binary)) GTEST_SKIP() << "VR_BINARY is not set to the built executable";
+    if (!binary || !std::filesystem::exists(binary))
+        GTEST_SKIP() << "VR_BINARY is not set to the built executable";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vr_window_bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    ASSERT_EQ(RunInWindow(binary, dir, "--scene 2 --no-vsync --bench-frames 12 --bench-at 3 --bench-phases"), 0)
+    ASSERT_EQ(RunInWindow(binary, dir, "--scene 2 --no-vsync --bench-frames 12 --bench-at 3 --bench-phases"),
+              0)
         << "see " << (dir / "log.txt");
     std::ifstream in(dir / "log.txt");
     std::stringstream text;
     text << in.rdbuf();
     std::smatch m;
     const std::string log = text.str();
-    ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(frames=(\d+) mean_ms=([0-9.]+) p99_ms=([0-9.]+) first_frame_ms=([0-9.]+))")))
+    ASSERT_TRUE(std::regex_search(
+        log, m, std::regex(R"(frames=(\d+) mean_ms=([0-9.]+) p99_ms=([0-9.]+) first_frame_ms=([0-9.]+))")))
         << log;
     EXPECT_EQ(m[1], "12");
     EXPECT_GT(std::stod(m[2]), 0);
     EXPECT_GE(std::stod(m[3]), std::stod(m[2])) << "with 12 frames the p99 is the slowest";
     EXPECT_GT(std::stod(m[4]), 0) << "the first frame is shown before the untimed run to --bench-at";
-    EXPECT_TRUE(std::regex_search(log, std::regex(R"(phases_ms logic=[0-9.]+ world=[0-9.]+ ui=[0-9.]+ present=)")))
+    EXPECT_TRUE(
+        std::regex_search(log, std::regex(R"(phases_ms logic=[0-9.]+ world=[0-9.]+ ui=[0-9.]+ present=)")))
         << log;
 }
 
 TEST(WindowSmoke, GameplayScreenshotIsAPicture) {
     const char* binary = std::getenv("VR_BINARY");
-    if (!binary || !std::filesystem::exists(binary)) GTEST_SKIP() << "VR_BINARY is not set to the built executable";
+    if (!binary || !std::filesystem::exists(binary))
+        GTEST_SKIP() << "VR_BINARY is not set to the built executable";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vr_window_smoke";
     std::filesystem::create_directories(dir);
     const std::filesystem::path shot = dir / "shot.png";
     std::filesystem::remove(shot);
 
-    std::string run = std::string(binary) + " --scene 2 --screenshot " + shot.string() + " --at 12 --data-dir " +
-                      (dir / "data").string() + " --log-level warning";
+    std::string run = std::string(binary) + " --scene 2 --screenshot " + shot.string() +
+                      " --at 12 --data-dir " + (dir / "data").string() + " --log-level warning";
     // Under Xvfb when it is there, else SDL's offscreen driver (real GL through EGL, no display).
     std::string command = OnPath("xvfb-run") ? "xvfb-run -a -s '-screen 0 1280x720x24' " + run
                                              : "env -u DISPLAY SDL_VIDEODRIVER=offscreen " + run;

@@ -1,9 +1,8 @@
 #include "platform/render/gl/renderer.h"
 
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <cstddef>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -107,8 +106,10 @@ bool Renderer::Init() {
             GLuint slot;
             GLint size;
             size_t offset;
-        } slots[] = {{0, 3, offsetof(WorldVertex, position)}, {1, 3, offsetof(WorldVertex, normal)},
-                     {7, 4, offsetof(WorldVertex, color)},    {8, 4, offsetof(WorldVertex, extra)},
+        } slots[] = {{0, 3, offsetof(WorldVertex, position)},
+                     {1, 3, offsetof(WorldVertex, normal)},
+                     {7, 4, offsetof(WorldVertex, color)},
+                     {8, 4, offsetof(WorldVertex, extra)},
                      {9, 4, offsetof(WorldVertex, lights)}};
         for (const auto& a : slots) {
             glEnableVertexAttribArray(a.slot);
@@ -148,7 +149,8 @@ int Renderer::DrawGeometry(const WorldGeometry& g) {
     if (g.indices().empty()) return 0;
     glBindVertexArray(geometryVao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const size_t vbytes = g.vertices().size() * sizeof(WorldVertex), ibytes = g.indices().size() * sizeof(uint32_t);
+    const size_t vbytes = g.vertices().size() * sizeof(WorldVertex),
+                 ibytes = g.indices().size() * sizeof(uint32_t);
     // Orphaning the stores lets the driver keep drawing last frame's copy while we fill this one.
     if (vbytes > vertexCapacity_) vertexCapacity_ = Grown(vbytes);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/render_scene.h"
 #include "platform/render/gl/sky.h"
+#include "platform/render/render_scene.h"
 #include "platform/render/sky_visibility.h"
 #include "platform/render/world_geometry.h"
 

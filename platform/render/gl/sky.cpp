@@ -1,16 +1,15 @@
 #include "platform/render/gl/sky.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
 #include "platform/render/camera.h"
-#include "platform/render/render_scene.h"
 #include "platform/render/gl/shaders.h"
+#include "platform/render/render_scene.h"
 
 namespace vr {
 
@@ -225,7 +224,8 @@ bool SkyPainter::Init(std::string& error) {
     return true;
 }
 
-int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight, GLuint query) {
+int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight,
+                     GLuint query) {
     if (!domeProgram_) return 0;
     // Directions only: the sky is infinitely far, so the camera's position does not move it.
     Mat4 skyViewProj = proj * Mat4(glm::mat3(view));

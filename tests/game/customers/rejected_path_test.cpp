@@ -25,7 +25,8 @@ struct Box {
     }
     std::string Describe() const {
         std::ostringstream out;
-        out << "(" << lo.x << ", " << lo.y << ", " << lo.z << ")-(" << hi.x << ", " << hi.y << ", " << hi.z << ")";
+        out << "(" << lo.x << ", " << lo.y << ", " << lo.z << ")-(" << hi.x << ", " << hi.y << ", " << hi.z
+            << ")";
         return out.str();
     }
 };
@@ -61,7 +62,8 @@ Box TableWithTools(World& world) {
     box.Add(b.min());
     box.Add(b.max());
     if (GameObject* equipments = world.Find("Equipments"))
-        for (Collider* c : equipments->GetComponentsInChildren<Collider>()) box.hi.y = std::max(box.hi.y, c->bounds().max().y);
+        for (Collider* c : equipments->GetComponentsInChildren<Collider>())
+            box.hi.y = std::max(box.hi.y, c->bounds().max().y);
     return box;
 }
 
@@ -94,7 +96,8 @@ TEST_P(RejectedPath, TheBodyStaysClearOfTheTableAllTheWayOff) {
         travelled += glm::length(c->transform()->position() - last);
         last = c->transform()->position();
     }
-    EXPECT_GE(nearest, kRoom) << "at " << nearestAt << " s the body came within " << nearest << " m of the table";
+    EXPECT_GE(nearest, kRoom) << "at " << nearestAt << " s the body came within " << nearest
+                              << " m of the table";
     EXPECT_FALSE(c) << "still on the street after 40 s";
     EXPECT_GT(travelled, 15.0f) << "walked off, not removed on the spot";
 }

@@ -75,7 +75,8 @@ TEST(Captions, ALineWithoutWordsOfItsOwnTakesItsClipsAndUnknownOnesShowNothing) 
     ToolsScene scene;
     Captions* captions = Captions::instance.Get();
     ASSERT_TRUE(captions);
-    EXPECT_EQ(captions->TextFor("Nothing.picked", "voice_male_pain"), captions->TextFor("", "voice_male_pain"));
+    EXPECT_EQ(captions->TextFor("Nothing.picked", "voice_male_pain"),
+              captions->TextFor("", "voice_male_pain"));
     EXPECT_FALSE(captions->TextFor("", "voice_male_pain").empty());
     EXPECT_NE(captions->TextFor("Helmet.used", "voice_male_pain"), captions->TextFor("", "voice_male_pain"));
     EXPECT_EQ(captions->TextFor("Nothing.picked", "no_such_clip"), "");

@@ -28,7 +28,6 @@ GameObject* FindAny(World& world, const std::string& path) {
     return t ? t->gameObject() : nullptr;
 }
 
-
 struct Hint {
     const char* path;
     const char* tool;
@@ -73,11 +72,17 @@ protected:
     }
     Rect HintRect() { return hint->GetComponent<RectTransform>()->screenRect(); }
     Vec2 Tip() {
-        const Rect r = FindAny(scene.world, std::string(GetParam().path) + "/Arrow")->GetComponent<RectTransform>()->screenRect();
+        const Rect r = FindAny(scene.world, std::string(GetParam().path) + "/Arrow")
+                           ->GetComponent<RectTransform>()
+                           ->screenRect();
         return {r.center().x, r.max.y};
     }
-    std::string Sprite() { return FindAny(scene.world, std::string(GetParam().path) + "/Arrow")->GetComponent<Image>()->sprite; }
-    bool OnScreen(const Rect& r) { return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= kWidth && r.max.y <= kHeight; }
+    std::string Sprite() {
+        return FindAny(scene.world, std::string(GetParam().path) + "/Arrow")->GetComponent<Image>()->sprite;
+    }
+    bool OnScreen(const Rect& r) {
+        return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= kWidth && r.max.y <= kHeight;
+    }
 
     PlayerScene scene;
     UISystem* ui = nullptr;
@@ -113,8 +118,8 @@ TEST_P(ToolArrowTest, AToolOutOfViewPinsTheHintToTheEdgeOnItsSide) {
     for (float turn : {80.0f, -80.0f, 110.0f, -110.0f, 150.0f, -150.0f}) {
         Turn(turn);
         const Rect r = HintRect();
-        EXPECT_TRUE(OnScreen(r)) << "turned " << turn << ": (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x
-                                 << ", " << r.max.y << ")";
+        EXPECT_TRUE(OnScreen(r)) << "turned " << turn << ": (" << r.min.x << ", " << r.min.y << ")-("
+                                 << r.max.x << ", " << r.max.y << ")";
         const std::string sprite = Sprite();
         const Vec3 seen = ToolInCamera();
         const int side = seen.x < 0 ? -1 : 1;
@@ -138,8 +143,9 @@ TEST_P(ToolArrowTest, StepsAsideFromThePickButtonWhileItIsUp) {
     // Aiming at each tool in turn brings the pick button up with the view somewhere else each time.
     GameObject* pick = scene.detection->ItemPikBtn.Get();
     ASSERT_TRUE(pick);
-    for (const char* tool : {"JetBag", "Helmet", "Headphone", "XrayScanner", "FaceLock", "HorseMask", "BaseballBat",
-                             "BoxingGlove", "Knucle", "Scanner", "FeverChecker", "DrunkMeter", "Razor", "Trimmer"}) {
+    for (const char* tool :
+         {"JetBag", "Helmet", "Headphone", "XrayScanner", "FaceLock", "HorseMask", "BaseballBat",
+          "BoxingGlove", "Knucle", "Scanner", "FeverChecker", "DrunkMeter", "Razor", "Trimmer"}) {
         scene.AimAtTool(tool);
         scene.world.Step();  // the button's own layout comes after the hint's move
         scene.world.Step();
@@ -162,9 +168,8 @@ TEST_P(ToolArrowTest, ALookStraightDownAtTheFloorPointsTheArrowUp) {
     EXPECT_LT(HintRect().min.y, 0.1f * kHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hints, ToolArrowTest, ::testing::ValuesIn(kHints), [](const auto& p) {
-    return std::string(p.param.tool);
-});
+INSTANTIATE_TEST_SUITE_P(Hints, ToolArrowTest, ::testing::ValuesIn(kHints),
+                         [](const auto& p) { return std::string(p.param.tool); });
 
 }  // namespace
 }  // namespace vr::game

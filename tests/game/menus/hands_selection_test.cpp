@@ -46,7 +46,9 @@ protected:
     }
     void TearDown() override { Network::SetOverride(std::nullopt); }
 
-    GameObject* Model(int i) { return world.Find(std::string(kScreen) + "/Stage/HandsModels/Hands_" + std::to_string(i)); }
+    GameObject* Model(int i) {
+        return world.Find(std::string(kScreen) + "/Stage/HandsModels/Hands_" + std::to_string(i));
+    }
     // The index of the one model on show; -1 for none, -2 for more than one.
     int Shown() {
         int shown = -1;
@@ -54,7 +56,9 @@ protected:
             if (Model(i)) shown = shown == -1 ? i : -2;
         return shown;
     }
-    GameObject* Ui(const std::string& path) { return world.Find(std::string(kScreen) + "/HandsCanvas/" + path); }
+    GameObject* Ui(const std::string& path) {
+        return world.Find(std::string(kScreen) + "/HandsCanvas/" + path);
+    }
     void Press(const std::string& path) {
         GameObject* b = Ui(path);
         ASSERT_TRUE(b) << path;
@@ -70,7 +74,8 @@ protected:
 TEST_F(HandsScreen, OpensOnHandZeroWithEveryHandOwnedAndOnlyTheSelectButton) {
     EXPECT_EQ(Shown(), 0);
     EXPECT_EQ(screen->SelectedIndex(), 0);
-    for (int i = 0; i < kModels; ++i) EXPECT_EQ(PlayerPrefs::GetInt(StaticPlayerPrefs::PlayerHandOwnedKey(i)), 1) << i;
+    for (int i = 0; i < kModels; ++i)
+        EXPECT_EQ(PlayerPrefs::GetInt(StaticPlayerPrefs::PlayerHandOwnedKey(i)), 1) << i;
     EXPECT_TRUE(Ui("SelectButton"));
     EXPECT_FALSE(Ui("BuyButton"));
     EXPECT_FALSE(Ui("VideoButton"));
@@ -84,7 +89,7 @@ TEST_F(HandsScreen, ArrowsAndHandButtonsStepThroughTheModelsAndWrap) {
         int shown;
     };
     const Step steps[] = {
-        {"PreviousButton", 3}, {"NextButton", 0}, {"NextButton", 1}, {"Dots/Hand3", 3},
+        {"PreviousButton", 3}, {"NextButton", 0}, {"NextButton", 1},     {"Dots/Hand3", 3},
         {"NextButton", 0},     {"Dots/Hand2", 2}, {"PreviousButton", 1},
     };
     for (const Step& s : steps) {

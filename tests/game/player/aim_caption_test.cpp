@@ -2,9 +2,8 @@
 // pick key, the use key once a tool is in hand and a customer stands ready, nothing otherwise.
 #include "game/player/aim_caption.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <string>
@@ -29,14 +28,22 @@ struct Tool {
     const char* name;
 };
 const Tool kTools[] = {
-    {"Scanner", "Body scanner"},        {"XrayScanner", "X-ray scanner"},
-    {"Headphone", "Headphones"},        {"FaceLock", "Face lock"},
-    {"HorseMask", "Horse mask"},        {"DrunkMeter", "Drunk meter"},
-    {"FeverChecker", "Fever checker"},  {"Helmet", "Helmet"},
-    {"BoxingGlove", "Boxing glove"},    {"Knucle", "Knuckle duster"},
-    {"BaseballBat", "Baseball bat"},    {"Razor", "Razor"},
-    {"Trimmer", "Trimmer"},             {"JetBag", "Rocket bag"},
-    {"ApprovalStamp", "Approval stamp"}, {"RejectionStamp", "Rejection stamp"},
+    {"Scanner", "Body scanner"},
+    {"XrayScanner", "X-ray scanner"},
+    {"Headphone", "Headphones"},
+    {"FaceLock", "Face lock"},
+    {"HorseMask", "Horse mask"},
+    {"DrunkMeter", "Drunk meter"},
+    {"FeverChecker", "Fever checker"},
+    {"Helmet", "Helmet"},
+    {"BoxingGlove", "Boxing glove"},
+    {"Knucle", "Knuckle duster"},
+    {"BaseballBat", "Baseball bat"},
+    {"Razor", "Razor"},
+    {"Trimmer", "Trimmer"},
+    {"JetBag", "Rocket bag"},
+    {"ApprovalStamp", "Approval stamp"},
+    {"RejectionStamp", "Rejection stamp"},
 };
 
 TEST(AimCaption, EachToolOnTheTableIsNamedWithItsPickKey) {

@@ -37,9 +37,10 @@ TEST(AutoplayTools, SixMinutesUseEveryToolFollowTheQuestsAndNeverStrandTheGuard)
 
     std::smatch m;
     const std::string summary = bot->Summary();
-    ASSERT_TRUE(std::regex_match(summary, m,
-                                 std::regex(R"(summary: customers=(\d+) uses=(\d+) verdicts=(\d+) quests=(\d+) )"
-                                            R"(stuck=(\d+) max_customers_alive=(\d+) tools_used=(\d+))")))
+    ASSERT_TRUE(
+        std::regex_match(summary, m,
+                         std::regex(R"(summary: customers=(\d+) uses=(\d+) verdicts=(\d+) quests=(\d+) )"
+                                    R"(stuck=(\d+) max_customers_alive=(\d+) tools_used=(\d+))")))
         << summary;
     EXPECT_EQ(std::stoi(m[2]), bot->uses());
     EXPECT_EQ(std::stoi(m[4]), StaticPlayerPrefs::CurrentTask());

@@ -21,9 +21,10 @@ constexpr float kMostOfScreen = 0.15f;
 // Half the side of the square round the crosshair that stays clear, pixels.
 constexpr float kCrosshairRoom = 40;
 
-const char* kTools[] = {"JetBag", "Helmet",  "Headphone",    "XrayScanner", "FaceLock",   "HorseMask",
-                        "BaseballBat", "BoxingGlove", "Knucle", "Scanner",     "FeverChecker", "DrunkMeter",
-                        "Razor",  "Trimmer", "RejectionStamp", "ApprovalStamp"};
+const char* kTools[] = {"JetBag",   "Helmet",    "Headphone",      "XrayScanner",
+                        "FaceLock", "HorseMask", "BaseballBat",    "BoxingGlove",
+                        "Knucle",   "Scanner",   "FeverChecker",   "DrunkMeter",
+                        "Razor",    "Trimmer",   "RejectionStamp", "ApprovalStamp"};
 
 struct ScreenBox {
     Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
@@ -38,7 +39,9 @@ struct ScreenBox {
         return c;
     }
     float Area() const { return std::max(0.0f, hi.x - lo.x) * std::max(0.0f, hi.y - lo.y); }
-    bool Overlaps(const ScreenBox& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    bool Overlaps(const ScreenBox& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
     std::string Describe() const {
         std::ostringstream out;
         out << "(" << lo.x << ", " << lo.y << ")-(" << hi.x << ", " << hi.y << ")";
@@ -97,7 +100,10 @@ TEST(HeldToolSize, TheHelmetIsSmallerInHandAndFullSizeOnceItLeaves) {
     };
     const LetGo ways[] = {
         {"put back", [](PlayerScene& s) { s.detection->ReturnItem(); }},
-        {"thrown", [](PlayerScene& s) { s.detection->ItemPiked.Get()->GetComponent<Item>()->ThrowBox({0, 0, 0}, 1); }},
+        {"thrown",
+         [](PlayerScene& s) {
+             s.detection->ItemPiked.Get()->GetComponent<Item>()->ThrowBox({0, 0, 0}, 1);
+         }},
     };
     for (const LetGo& way : ways) {
         PlayerScene scene;
@@ -109,7 +115,9 @@ TEST(HeldToolSize, TheHelmetIsSmallerInHandAndFullSizeOnceItLeaves) {
         EXPECT_LT(inHand, 0.9f * onTable) << way.how;
         way.act(scene);
         scene.world.Step();
-        if (std::string(way.how) == "thrown") { EXPECT_NEAR(helmet->transform().lossyScale().x, onTable, 1e-4f) << "in flight"; }
+        if (std::string(way.how) == "thrown") {
+            EXPECT_NEAR(helmet->transform().lossyScale().x, onTable, 1e-4f) << "in flight";
+        }
         scene.world.Advance(Item::kReturnAfterThrow + 1.0);
         EXPECT_TRUE(scene.AtSlot("Helmet")) << way.how;
         EXPECT_NEAR(helmet->transform().lossyScale().x, onTable, 1e-4f) << way.how;

@@ -82,17 +82,27 @@ TEST_F(VerdictPanelLayout, LeavesTheToolInTheGuardsHandInSight) {
     Rect held = OnScreen(*scene.camera, collider->bounds());
     ASSERT_LT(held.min.x, kWidth) << "the held tool is on screen at all";
     ASSERT_LT(held.min.y, kHeight);
-    EXPECT_FALSE(Overlap(panel, held)) << "panel " << Describe(panel) << " covers the tool at " << Describe(held);
+    EXPECT_FALSE(Overlap(panel, held))
+        << "panel " << Describe(panel) << " covers the tool at " << Describe(held);
 }
 
 TEST_F(VerdictPanelLayout, SharesTheScreenWithThePanelsShownBesideIt) {
     Rect panel = PanelWithToolInHand("Headphone");
     // Everything that can be up while a customer waits for the verdict, touch controls included.
-    const char* beside[] = {"HUD/TaskBadge",           "HUD/CoinCounter",          "HUD/PauseButton",
-                            "HUD/ObjectivePanel",      "HUD/MessagePanel",         "QuestUI/QuestPanel",
-                            "QuestUI/NotificationPanel", "Controls/UseButton",     "Controls/PickButton",
-                            "Controls/ThrowButton",    "Controls/PunchButton",     "Controls/Crosshair",
-                            "Controls/TouchControls",  "Controls/TouchControls/Joystick",
+    const char* beside[] = {"HUD/TaskBadge",
+                            "HUD/CoinCounter",
+                            "HUD/PauseButton",
+                            "HUD/ObjectivePanel",
+                            "HUD/MessagePanel",
+                            "QuestUI/QuestPanel",
+                            "QuestUI/NotificationPanel",
+                            "Controls/UseButton",
+                            "Controls/PickButton",
+                            "Controls/ThrowButton",
+                            "Controls/PunchButton",
+                            "Controls/Crosshair",
+                            "Controls/TouchControls",
+                            "Controls/TouchControls/Joystick",
                             "Controls/TouchControls/JumpButton"};
     for (const char* path : beside) {
         GameObject* other = FindAny(path);

@@ -60,8 +60,9 @@ TEST(PanelVerdict, LandsTwoSecondsLaterOnTheReadyCustomerWhoeverTheAimFound) {
         bool aimedAtSecond;  // else never aimed at anyone
         bool approve;
     };
-    for (const Case& c : {Case{"never aimed, approve", false, true}, Case{"never aimed, reject", false, false},
-                          Case{"aim on the one behind", true, true}}) {
+    for (const Case& c :
+         {Case{"never aimed, approve", false, true}, Case{"never aimed, reject", false, false},
+          Case{"aim on the one behind", true, true}}) {
         SCOPED_TRACE(c.label);
         PlayerScene scene;
         PlayerDetection& d = *scene.detection;

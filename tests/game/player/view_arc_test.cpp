@@ -79,7 +79,8 @@ TEST_P(FaceTheDoor, TurnsBackSmoothlyOverAFewFrames) {
     const float homePitch = Wrap(ToEuler(pivot->localRotation).x);
     for (int frame = 0; frame < 30; ++frame) Drag({-40, 25});
     const float away = Turned();
-    ASSERT_GT(std::abs(Wrap(ToEuler(pivot->localRotation).x) - homePitch), 10.0f) << "the drag tilted the view";
+    ASSERT_GT(std::abs(Wrap(ToEuler(pivot->localRotation).x) - homePitch), 10.0f)
+        << "the drag tilted the view";
     ASSERT_LT(away, -30.0f);
     GetParam().press(*in, true);
     scene.world.Step();
@@ -98,16 +99,22 @@ TEST_P(FaceTheDoor, TurnsBackSmoothlyOverAFewFrames) {
     EXPECT_NEAR(Turned(), 0, 0.01f);
     EXPECT_LE(frames, 60) << "back within a second";
     EXPECT_GE(frames, 3) << "a turn, not a cut";
-    EXPECT_NEAR(Wrap(ToEuler(pivot->localRotation).x), homePitch, 0.1f) << "the look down at the table, as at the start";
+    EXPECT_NEAR(Wrap(ToEuler(pivot->localRotation).x), homePitch, 0.1f)
+        << "the look down at the table, as at the start";
     EXPECT_FALSE(fpc->turningHome());
     Drag({40, 0});
     EXPECT_GT(Turned(), 1.0f) << "the mouse has the view again";
 }
 
-void Key(InputState& in, bool down) { in.SetKey(in.actions.KeyOf("FaceDoor"), down); }
-void Button(InputState& in, bool down) { in.SetButton(FirstPersonController::kHomeButton, down); }
+void Key(InputState& in, bool down) {
+    in.SetKey(in.actions.KeyOf("FaceDoor"), down);
+}
+void Button(InputState& in, bool down) {
+    in.SetButton(FirstPersonController::kHomeButton, down);
+}
 
-INSTANTIATE_TEST_SUITE_P(Ways, FaceTheDoor, ::testing::Values(HomeWay{"Key", Key}, HomeWay{"Gamepad", Button}),
+INSTANTIATE_TEST_SUITE_P(Ways, FaceTheDoor,
+                         ::testing::Values(HomeWay{"Key", Key}, HomeWay{"Gamepad", Button}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

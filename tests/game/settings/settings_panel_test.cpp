@@ -1,11 +1,12 @@
 // The settings card as the player meets it, in the main menu and in the pause panel: clicked where
 // it is drawn at 1280x800, showing each value, changing it at once, and big enough to read and hit.
+#include "game/settings/settings_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "game/menus/main_menu_controller.h"
-#include "game/settings/settings_panel.h"
 #include "game/state/gameplay_manager.h"
 #include "game/state/static_player_prefs.h"
 #include "platform/audio/audio_source.h"
@@ -31,7 +32,9 @@ constexpr const char* kPauseCard = "HUD/PausePanel/Settings/SettingsCard";
 
 class Screen {
 public:
-    explicit Screen(World& world) : world_(world), ui_(*world.GetSystem<UISystem>()) { ui_.SetScreenSize(1280, 800); }
+    explicit Screen(World& world) : world_(world), ui_(*world.GetSystem<UISystem>()) {
+        ui_.SetScreenSize(1280, 800);
+    }
 
     // A click in the middle of the object as drawn: false when it is not there or something covers it.
     bool Click(const std::string& path) {
@@ -61,7 +64,8 @@ public:
         ASSERT_NE(host, nullptr) << root;
         ui_.Layout();
         Canvas* canvas = nullptr;
-        for (Transform* t = &host->transform(); t && !canvas; t = t->parent()) canvas = t->gameObject()->GetComponent<Canvas>();
+        for (Transform* t = &host->transform(); t && !canvas; t = t->parent())
+            canvas = t->gameObject()->GetComponent<Canvas>();
         ASSERT_NE(canvas, nullptr);
         const float scale = ui_.ScaleOf(*canvas);
         int texts = 0, buttons = 0;

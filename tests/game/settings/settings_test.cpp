@@ -82,17 +82,20 @@ TEST(Settings, UntouchedSettingsLeaveNoKeysAndTheDefaultsApply) {
     auto world = StartGame(dir, "MainMenu");
     EXPECT_EQ(SettingsOf(*world).values(), SettingsValues{});
     for (const SettingField& f : SettingFields()) EXPECT_FALSE(PlayerPrefs::HasKey(f.key)) << f.key;
-    EXPECT_FLOAT_EQ(AudioSystem::Of(*world).groupVolume(AudioGroup::Music), SettingsValues{}.musicVolume / 100.0f);
+    EXPECT_FLOAT_EQ(AudioSystem::Of(*world).groupVolume(AudioGroup::Music),
+                    SettingsValues{}.musicVolume / 100.0f);
 }
 
-std::string PrefsWith(const std::map<std::string, int32_t>& ints) { return PrefsStore::Serialize(ints); }
+std::string PrefsWith(const std::map<std::string, int32_t>& ints) {
+    return PrefsStore::Serialize(ints);
+}
 
 TEST(Settings, ADamagedValueFallsBackToItsDefaultWithAWarning) {
     struct Case {
         const char* name;
         std::string file;
-        const char* key;          // the damaged one
-        const char* keptKey;      // a sound one beside it, or nullptr
+        const char* key;      // the damaged one
+        const char* keptKey;  // a sound one beside it, or nullptr
         int kept;
     };
     const std::string stringWhereANumberIs =
@@ -106,8 +109,8 @@ TEST(Settings, ADamagedValueFallsBackToItsDefaultWithAWarning) {
          nullptr, 0},
         {"a switch that is neither on nor off", PrefsWith({{"Settings.InvertY", 7}, {"Settings.Vsync", 0}}),
          "Settings.InvertY", "Settings.Vsync", 0},
-        {"a window too small to use", PrefsWith({{"Settings.WindowWidth", 10}}), "Settings.WindowWidth", nullptr,
-         0},
+        {"a window too small to use", PrefsWith({{"Settings.WindowWidth", 10}}), "Settings.WindowWidth",
+         nullptr, 0},
         {"a string where a number is", stringWhereANumberIs, "Settings.MasterVolume", nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -125,7 +128,9 @@ TEST(Settings, ADamagedValueFallsBackToItsDefaultWithAWarning) {
         EXPECT_TRUE(WarnedAbout({c.key})) << "no warning names " << c.key;
         if (c.keptKey)
             for (const SettingField& f : SettingFields())
-                if (std::string(f.key) == c.keptKey) { EXPECT_EQ(f.Get(v), c.kept) << c.keptKey; }
+                if (std::string(f.key) == c.keptKey) {
+                    EXPECT_EQ(f.Get(v), c.kept) << c.keptKey;
+                }
         // What is applied is the default, not the damaged number.
         EXPECT_FLOAT_EQ(AudioSystem::Of(*world).masterVolume() * 100, static_cast<float>(v.masterVolume));
     }

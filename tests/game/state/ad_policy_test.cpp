@@ -1,5 +1,7 @@
 // What the player sees of the game's many interstitial requests, on the real gameplay scene: none in
 // the first two minutes, none over the pause menu or a tool's reaction, two minutes between two.
+#include "platform/services/ad_policy.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "game/customers/autoplay_verdicts.h"
 #include "game/state/gameplay_manager.h"
-#include "platform/services/ad_policy.h"
 #include "platform/services/ad_service.h"
 #include "tests/game/customers/customer_scene.h"
 #include "tests/game/tools/tools_scene.h"

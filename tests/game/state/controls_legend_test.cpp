@@ -2,9 +2,8 @@
 // closing is remembered, and that it names the keys the scene really binds.
 #include "game/state/controls_legend.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <map>

@@ -2,13 +2,12 @@
 // refused by name, Esc cancelling without leaving the pause menu, and the keys kept across runs.
 #include "game/state/controls_panel.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/world/game_world.h"
 #include "game/state/game_actions.h"

@@ -289,7 +289,8 @@ TEST(GameplayManagerFlow, RestartAndMenuShowTheLoadingPanelForTwoSecondsThenLoad
         void (GameplayManager::*press)();
         const char* scene;
     };
-    for (Case c : {Case{&GameplayManager::RestartGame, "Gameplay"}, Case{&GameplayManager::GoToMainMenu, "MainMenu"}}) {
+    for (Case c : {Case{&GameplayManager::RestartGame, "Gameplay"},
+                   Case{&GameplayManager::GoToMainMenu, "MainMenu"}}) {
         SCOPED_TRACE(c.scene);
         GameplayScene scene;
         Ref<GameplayManager> first = scene.gameplay->Self<GameplayManager>();

@@ -7,9 +7,9 @@
 
 #include "app/world/game_world.h"
 #include "game/state/gameplay_manager.h"
+#include "platform/animation/register_animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
-#include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_manager.h"
@@ -41,7 +41,9 @@ public:
     }
     ~GameplayScene() { Network::SetOverride(std::nullopt); }
 
-    int Interstitials() const { return AdService::instance ? AdService::instance->Count(AdKind::Interstitial) : 0; }
+    int Interstitials() const {
+        return AdService::instance ? AdService::instance->Count(AdKind::Interstitial) : 0;
+    }
     HeadlessAudioBackend* sounds() { return AudioSystem::Of(world).recorder(); }
 
     GameWorld world;

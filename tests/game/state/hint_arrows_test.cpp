@@ -36,7 +36,8 @@ protected:
         ui->SetScreenSize(kWidth, kHeight);
         scene.world.Step();
         for (const char* hint : {"FirstArrow", "ScannerArrow"})
-            if (Transform* t = scene.world.Find("HUD")->transform().Find(hint)) t->gameObject()->SetActive(true);
+            if (Transform* t = scene.world.Find("HUD")->transform().Find(hint))
+                t->gameObject()->SetActive(true);
         scene.world.Step();  // the opening view, untouched
         ui->Layout();
     }
@@ -76,13 +77,15 @@ protected:
 TEST_F(HintArrows, TheScannerArrowPointsAtTheBodyScanner) {
     Vec2 tip = TipOf("HUD/ScannerArrow/Arrow");
     Rect scanner = ToolOnScreen("Scanner");
-    EXPECT_TRUE(scanner.Contains(tip)) << "tip (" << tip.x << ", " << tip.y << ") scanner " << Describe(scanner);
+    EXPECT_TRUE(scanner.Contains(tip))
+        << "tip (" << tip.x << ", " << tip.y << ") scanner " << Describe(scanner);
 }
 
 TEST_F(HintArrows, TheFirstArrowPointsAtSomeToolOnTheTable) {
     Vec2 tip = TipOf("HUD/FirstArrow/Arrow");
     bool onATool = false;
-    for (const char* name : {"Helmet", "Headphone", "XrayScanner", "FaceLock", "BoxingGlove", "Knucle", "Scanner"})
+    for (const char* name :
+         {"Helmet", "Headphone", "XrayScanner", "FaceLock", "BoxingGlove", "Knucle", "Scanner"})
         onATool = onATool || ToolOnScreen(name).Contains(tip);
     EXPECT_TRUE(onATool) << "tip (" << tip.x << ", " << tip.y << ")";
 }
@@ -103,8 +106,8 @@ TEST_F(HintArrows, NeitherArrowMeetsThePickButtonOrTheOther) {
         for (const char* b : parts) {
             Rect first = RectOf(std::string("HUD/FirstArrow/") + a);
             Rect scanner = RectOf(std::string("HUD/ScannerArrow/") + b);
-            EXPECT_FALSE(Overlap(first, scanner)) << a << " " << Describe(first) << " / " << b << " "
-                                                  << Describe(scanner);
+            EXPECT_FALSE(Overlap(first, scanner))
+                << a << " " << Describe(first) << " / " << b << " " << Describe(scanner);
         }
 }
 

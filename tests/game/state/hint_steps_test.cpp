@@ -21,7 +21,6 @@ GameObject* FindAny(World& world, const std::string& path) {
     return t ? t->gameObject() : nullptr;
 }
 
-
 class HintStepsTest : public ::testing::Test {
 protected:
     bool Shown(const std::string& path) {

@@ -1,8 +1,7 @@
 // Pausing as a player expects on the real scene: the pause keys open and close the menu and hand
 // the pointer over both ways; leaving the window pauses and mutes; no pause asks for an ad.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -43,7 +42,8 @@ Way ClickOn(const char* name, const char* path) {
 }
 
 TEST(PauseKeys, EachWayInOpensTheMenuFreesThePointerAndEachWayOutTakesItBackWithoutAClick) {
-    const Way esc = KeyWay("Esc", SDL_SCANCODE_ESCAPE), p = KeyWay("P", SDL_SCANCODE_P), start = StartButton();
+    const Way esc = KeyWay("Esc", SDL_SCANCODE_ESCAPE), p = KeyWay("P", SDL_SCANCODE_P),
+              start = StartButton();
     const Way resume = ClickOn("RESUME", "HUD/PausePanel/Card/ResumeButton");
     const Way hudPause = ClickOn("pause button", "HUD/PauseButton");
     struct Case {

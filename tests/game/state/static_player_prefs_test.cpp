@@ -294,10 +294,7 @@ TEST(StaticPlayerPrefsArithmetic, CoinsAndCountersHoldAtTheIntRangeInsteadOfWrap
         int expected;
     };
     const Case cases[] = {
-        {10, 5, 15},
-        {INT_MAX - 2, 5, INT_MAX},
-        {INT_MAX, INT_MAX, INT_MAX},
-        {30, -20, 10},
+        {10, 5, 15},     {INT_MAX - 2, 5, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX}, {30, -20, 10},
         {30, -40, 0},  // never a debt
         {0, INT_MIN, 0},
     };

@@ -159,7 +159,8 @@ TEST(TrafficSound, ASceneCarDrivingThroughAZoneSoundsAsItReachesIt) {
     int trafficPlays = 0;
     for (const PlayRecord& p : scene.sounds()->plays())
         for (auto* z : zones)
-            if (z->trafficSoundSource && p.source == z->trafficSoundSource->gameObject()->name) ++trafficPlays;
+            if (z->trafficSoundSource && p.source == z->trafficSoundSource->gameObject()->name)
+                ++trafficPlays;
     // Every car crosses one zone on its lane.
     EXPECT_EQ(trafficPlays, 6);
 }

@@ -213,7 +213,8 @@ TEST(RocketBag, ACustomerDecidedDuringTheWaveIsNotPaidTwice) {
         clock.At(8.0);
         EXPECT_EQ(SPP::PlayerCurrency() - coins, paid) << "the flight pays nothing more";
         EXPECT_EQ(Reports(), steps) << "and counts no second approval";
-        ASSERT_TRUE(scene.AdvanceUntil([&] { return scene.AtSlot("JetBag") && Aiming(*scene.detection); }, 10));
+        ASSERT_TRUE(
+            scene.AdvanceUntil([&] { return scene.AtSlot("JetBag") && Aiming(*scene.detection); }, 10));
     }
 }
 

@@ -17,7 +17,9 @@ struct HostileFile {
     std::vector<const char*> expected;  // substrings of one error line
 };
 
-void PrintTo(const HostileFile& f, std::ostream* os) { *os << f.what; }
+void PrintTo(const HostileFile& f, std::ostream* os) {
+    *os << f.what;
+}
 
 class HostileAnimation : public ::testing::TestWithParam<HostileFile> {};
 
@@ -42,23 +44,28 @@ TEST_P(HostileAnimation, IsRefusedWithTheFieldNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Fuzzed, HostileAnimation,
     ::testing::Values(
-        HostileFile{"int default wider than int", true,
+        HostileFile{"int default wider than int",
+                    true,
                     R"({"parameters": [{"name": "n", "type": "Int", "default": 5000000000}],
                         "states": [{"name": "A", "clip": "Still"}]})",
                     {"parameter 'n'", "'default'", "whole number"}},
-        HostileFile{"int default below int", true,
+        HostileFile{"int default below int",
+                    true,
                     R"({"parameters": [{"name": "n", "type": "Int", "default": -2147483649}],
                         "states": [{"name": "A"}]})",
                     {"parameter 'n'", "'default'"}},
-        HostileFile{"threshold beyond float", true,
+        HostileFile{"threshold beyond float",
+                    true,
                     R"({"parameters": [{"name": "n", "type": "Int"}], "states": [{"name": "A"}],
                         "transitions": [{"from": "Any", "to": "A",
                                          "conditions": [{"parameter": "n", "mode": "Equals", "threshold": 1e39}]}]})",
                     {"condition 0", "threshold", "out of range"}},
-        HostileFile{"key value beyond float", false,
+        HostileFile{"key value beyond float",
+                    false,
                     R"({"length": 1, "tracks": [{"path": "A", "position": [[0, 1e39, 0, 0]]}]})",
                     {"track 'A' position key 0", "out of range"}},
-        HostileFile{"key time beyond float", false,
+        HostileFile{"key time beyond float",
+                    false,
                     R"({"length": 1, "tracks": [{"path": "A", "rotation": [[-1e300, 0, 0, 0]]}]})",
                     {"rotation key 0", "out of range"}},
         HostileFile{"length beyond float", false, R"({"length": 1e39})", {"'length'", "out of range"}}),
@@ -78,10 +85,10 @@ TEST(HostileAnimation, IntConditionsCompareWithAnyThreshold) {
         float threshold;
         bool holds;
     } cases[] = {
-        {M::Equals, 3, 1e30f, false},       {M::NotEqual, 3, 1e30f, true},
+        {M::Equals, 3, 1e30f, false},         {M::NotEqual, 3, 1e30f, true},
         {M::Equals, INT32_MIN, 1e30f, false},  // the cast gave INT32_MIN on x86
-        {M::Equals, 0, -3e9f, false},       {M::NotEqual, 2147483647, 3e9f, true},
-        {M::Equals, 3, 3.7f, true},         {M::Equals, -3, -3.7f, true},
+        {M::Equals, 0, -3e9f, false},         {M::NotEqual, 2147483647, 3e9f, true},
+        {M::Equals, 3, 3.7f, true},           {M::Equals, -3, -3.7f, true},
         {M::NotEqual, 4, 3.9f, true},
     };
     for (const Case& c : cases) {

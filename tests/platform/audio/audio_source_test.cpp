@@ -1,6 +1,7 @@
+#include "platform/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/log.h"

@@ -1,9 +1,10 @@
+#include "platform/audio/register_audio.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
-#include "platform/audio/register_audio.h"
 #include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 #include "platform/scene/field_reader.h"
@@ -15,7 +16,9 @@ namespace {
 struct Errors : ReadContext {
     std::vector<std::string> seen;
     GameObject* ResolvePath(const std::string&) override { return nullptr; }
-    void Error(const std::string& field, const std::string& message) override { seen.push_back(field + ": " + message); }
+    void Error(const std::string& field, const std::string& message) override {
+        seen.push_back(field + ": " + message);
+    }
 };
 
 TEST(RegisterAudioTest, AnAuthoredSourceLoopsItsClipWhenActivated) {
@@ -29,7 +32,8 @@ TEST(RegisterAudioTest, AnAuthoredSourceLoopsItsClipWhenActivated) {
     GameObject* go = world.CreateObject("inHandLoop");
     go->SetActive(false);
     auto* source = static_cast<AudioSource*>(go->AddComponentInstance(type->create()));
-    const Json authored = Json::parse(R"({"clipName": "trimmer_buzz", "loop": true, "playOnAwake": true, "volume": 0.6})");
+    const Json authored =
+        Json::parse(R"({"clipName": "trimmer_buzz", "loop": true, "playOnAwake": true, "volume": 0.6})");
     Errors errors;
     FieldReader reader(authored, errors);
     type->read(*source, reader);

@@ -1,10 +1,10 @@
 // Whether start-up asks the system for a sound device or goes straight to the silent driver.
+#include "platform/audio/sound_device_probe.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "platform/audio/sound_device_probe.h"
 
 namespace vr {
 namespace {
@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 class SoundDeviceProbeTest : public ::testing::Test {
 public:  // the case table's builders reach in
     void SetUp() override {
-        root = fs::temp_directory_path() / ("vr_probe_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("vr_probe_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "run");
         fs::create_directories(root / "snd");
@@ -51,12 +52,18 @@ TEST_F(SoundDeviceProbeTest, AnyOneSignIsEnough) {
         const char* what;
         void (*make)(SoundDeviceProbeTest&, SoundDeviceSigns&);
     } cases[] = {
-        {"a card's playback node", [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "snd" / "pcmC0D0p"); }},
-        {"a card's control node", [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "snd" / "controlC0"); }},
-        {"a PulseAudio socket", [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "run" / "pulse" / "native"); }},
-        {"a PipeWire socket", [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "run" / "pipewire-0"); }},
-        {"a named PulseAudio server", [](SoundDeviceProbeTest&, SoundDeviceSigns& s) { s.pulseServer = "tcp:box:4713"; }},
-        {"a driver the player asked for", [](SoundDeviceProbeTest&, SoundDeviceSigns& s) { s.sdlAudioDriver = "alsa"; }},
+        {"a card's playback node",
+         [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "snd" / "pcmC0D0p"); }},
+        {"a card's control node",
+         [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "snd" / "controlC0"); }},
+        {"a PulseAudio socket",
+         [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "run" / "pulse" / "native"); }},
+        {"a PipeWire socket",
+         [](SoundDeviceProbeTest& t, SoundDeviceSigns&) { t.Touch(t.root / "run" / "pipewire-0"); }},
+        {"a named PulseAudio server",
+         [](SoundDeviceProbeTest&, SoundDeviceSigns& s) { s.pulseServer = "tcp:box:4713"; }},
+        {"a driver the player asked for",
+         [](SoundDeviceProbeTest&, SoundDeviceSigns& s) { s.sdlAudioDriver = "alsa"; }},
     };
     for (const Case& c : cases) {
         fs::remove_all(root / "run");

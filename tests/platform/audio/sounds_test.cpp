@@ -27,11 +27,32 @@ AudioClips& Shipped() {
 TEST(ShippedSoundsTest, EveryRecipeBuildsAnAudibleUnclippedClip) {
     AudioClips& clips = Shipped();
     const auto names = clips.Names();
-    for (const char* needed :
-         {"click", "punch1", "punch2", "whoosh", "coin", "applause", "notification_success", "notification_wrong",
-          "cry", "cut", "trimmer_buzz", "engine", "typing", "traffic", "scanner_beep", "door", "stamp", "bgm",
-          "voice_male_happy", "voice_male_angry", "voice_male_surprised", "voice_male_pain", "voice_female_happy",
-          "voice_female_angry", "voice_female_surprised", "voice_female_pain"})
+    for (const char* needed : {"click",
+                               "punch1",
+                               "punch2",
+                               "whoosh",
+                               "coin",
+                               "applause",
+                               "notification_success",
+                               "notification_wrong",
+                               "cry",
+                               "cut",
+                               "trimmer_buzz",
+                               "engine",
+                               "typing",
+                               "traffic",
+                               "scanner_beep",
+                               "door",
+                               "stamp",
+                               "bgm",
+                               "voice_male_happy",
+                               "voice_male_angry",
+                               "voice_male_surprised",
+                               "voice_male_pain",
+                               "voice_female_happy",
+                               "voice_female_angry",
+                               "voice_female_surprised",
+                               "voice_female_pain"})
         EXPECT_TRUE(clips.Has(needed)) << needed;
     for (const auto& name : names) {
         SCOPED_TRACE(name);
@@ -47,7 +68,8 @@ TEST(ShippedSoundsTest, EveryRecipeBuildsAnAudibleUnclippedClip) {
 
 TEST(ShippedSoundsTest, DistinctClipsSoundDifferent) {
     AudioClips& clips = Shipped();
-    auto a = clips.Get("voice_male_happy"), b = clips.Get("voice_female_happy"), c = clips.Get("voice_male_angry");
+    auto a = clips.Get("voice_male_happy"), b = clips.Get("voice_female_happy"),
+         c = clips.Get("voice_male_angry");
     ASSERT_TRUE(a && b && c);
     EXPECT_NE(a->samples, b->samples);
     EXPECT_NE(a->samples, c->samples);
@@ -87,14 +109,22 @@ TEST(SoundRecipeTest, ProblemsNameTheClipAndTheField) {
     };
     const Case cases[] = {
         {R"({"layers": [{"wave": "sine"}]})", R"(clip "bad": duration: missing)"},
-        {R"({"duration": 1, "layers": [{"wave": "sqare"}]})", R"(clip "bad": layers[0].wave: unknown wave "sqare")"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "freq": "H9"}]})", R"(clip "bad": layers[0].freq: "H9" is not a note name)"},
-        {R"({"duration": 1, "layers": [{"wave": "sine"}, {"wave": "sine", "gain": "loud"}]})", R"(clip "bad": layers[1].gain: expected a number, got a string)"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "sustain": 2}]})", R"(clip "bad": layers[0].sustain: must lie between 0 and 1)"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "atack": 0.1}]})", R"(clip "bad": layers[0].atack: unknown field)"},
-        {R"({"duration": 1, "layers": [{"wave": "saw", "notes": ["A2", ["C3", 0]]}]})", R"(clip "bad": layers[0].notes[1][1]: frequency must lie)"},
-        {R"({"duration": 1, "layers": [{"wave": "babble", "voice": {"pitch": 5}}]})", R"(clip "bad": layers[0].voice.pitch: must lie between 40)"},
-        {R"({"duration": 1, "layers": [{"wave": "white", "pattern": "x-x"}]})", R"(clip "bad": layers[0].pattern:)"},
+        {R"({"duration": 1, "layers": [{"wave": "sqare"}]})",
+         R"(clip "bad": layers[0].wave: unknown wave "sqare")"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "freq": "H9"}]})",
+         R"(clip "bad": layers[0].freq: "H9" is not a note name)"},
+        {R"({"duration": 1, "layers": [{"wave": "sine"}, {"wave": "sine", "gain": "loud"}]})",
+         R"(clip "bad": layers[1].gain: expected a number, got a string)"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "sustain": 2}]})",
+         R"(clip "bad": layers[0].sustain: must lie between 0 and 1)"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "atack": 0.1}]})",
+         R"(clip "bad": layers[0].atack: unknown field)"},
+        {R"({"duration": 1, "layers": [{"wave": "saw", "notes": ["A2", ["C3", 0]]}]})",
+         R"(clip "bad": layers[0].notes[1][1]: frequency must lie)"},
+        {R"({"duration": 1, "layers": [{"wave": "babble", "voice": {"pitch": 5}}]})",
+         R"(clip "bad": layers[0].voice.pitch: must lie between 40)"},
+        {R"({"duration": 1, "layers": [{"wave": "white", "pattern": "x-x"}]})",
+         R"(clip "bad": layers[0].pattern:)"},
         {R"({"duration": 1, "layers": []})", R"(clip "bad": layers: expected a non-empty array)"},
     };
     for (const Case& c : cases) {
@@ -127,8 +157,7 @@ TEST(SoundRecipeTest, ABadRecipeDoesNotSinkTheGoodOnesAndSilenceIsAnError) {
 TEST(SoundRecipeTest, PatternsPlaceHitsOnTheirSteps) {
     std::vector<std::string> errors;
     SoundRecipe r;
-    ASSERT_TRUE(ParseSoundRecipe("beat",
-                                 nlohmann::json::parse(R"({"duration": 1, "peak": 1, "layers": [
+    ASSERT_TRUE(ParseSoundRecipe("beat", nlohmann::json::parse(R"({"duration": 1, "peak": 1, "layers": [
         {"wave": "sine", "freq": 1000, "pattern": "x.o.", "step": 0.25, "length": 0.1}]})"),
                                  r, errors));
     AudioClip clip;
@@ -148,7 +177,8 @@ TEST(SoundRecipeTest, PatternsPlaceHitsOnTheirSteps) {
 TEST(WavFileTest, WrittenClipLoadsBackAsTheSameSound) {
     AudioClip clip = *Shipped().Get("coin");
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("vr_audio_test_" + std::to_string(::getpid()) + ".wav")).string();
+        (std::filesystem::temp_directory_path() / ("vr_audio_test_" + std::to_string(::getpid()) + ".wav"))
+            .string();
     std::string error;
     ASSERT_TRUE(WriteWav(clip, path, error)) << error;
     AudioClips clips;
@@ -158,7 +188,8 @@ TEST(WavFileTest, WrittenClipLoadsBackAsTheSameSound) {
     ASSERT_TRUE(back);
     ASSERT_EQ(back->samples.size(), clip.samples.size());
     float worst = 0;
-    for (size_t i = 0; i < clip.samples.size(); ++i) worst = std::max(worst, std::abs(back->samples[i] - clip.samples[i]));
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        worst = std::max(worst, std::abs(back->samples[i] - clip.samples[i]));
     EXPECT_LT(worst, 1.0f / 16384) << "16-bit round trip";
     EXPECT_FALSE(clips.LoadWav("none", path, error));
 }

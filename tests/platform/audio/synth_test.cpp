@@ -1,8 +1,8 @@
+#include "platform/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/audio/synth.h"
 
 using namespace vr::synth;
 

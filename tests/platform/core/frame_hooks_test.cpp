@@ -49,8 +49,8 @@ TEST(FrameHooks, OverriddenHooksRunHoweverTheTypeGetsThem) {
     world.Step();  // starts
     g_calls.clear();
     world.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Ticker.Fixed", "Ticker.Fixed", "Ticker.Update", "Hidden.Update",
-                                                 "Ticker.Update", "Late.Late"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Ticker.Fixed", "Ticker.Fixed", "Ticker.Update",
+                                                 "Hidden.Update", "Ticker.Update", "Late.Late"}));
 }
 
 TEST(FrameHooks, SkippingKeepsTheEnableRules) {

@@ -211,7 +211,8 @@ TEST(Lifecycle, TeardownAndClearSceneAlsoTakeRootsThatHooksMadeOnTheWay) {
             World w;
             GameObject* carrier = w.CreateObject("carrier");
             carrier->AddComponent<ChildRescuer>();
-            ref = Ref<Recorder>(w.CreateObject("item", &carrier->transform())->AddComponent<Recorder>(&j, "item"));
+            ref = Ref<Recorder>(
+                w.CreateObject("item", &carrier->transform())->AddComponent<Recorder>(&j, "item"));
             w.Step();
             if (!teardown) {
                 w.ClearScene();

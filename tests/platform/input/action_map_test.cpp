@@ -2,12 +2,11 @@
 // preference file across runs, with damaged values falling back to the defaults.
 #include "platform/input/action_map.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/input/input_state.h"

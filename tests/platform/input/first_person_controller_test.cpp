@@ -1,10 +1,10 @@
 // The first-person rig on a headless world: walking along the facing, walls, looking, jumping.
-#include <gtest/gtest.h>
+#include "platform/input/first_person_controller.h"
 
 #include <SDL2/SDL_keyboard.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/world.h"
-#include "platform/input/first_person_controller.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"

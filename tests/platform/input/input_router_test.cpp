@@ -1,9 +1,9 @@
 // Where device events go: the UI first, then the look; the pointer-capture rule.
-#include <gtest/gtest.h>
+#include "platform/input/input_router.h"
 
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
-#include "platform/input/input_router.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/joystick.h"
 #include "tests/platform/ui/ui_fixture.h"

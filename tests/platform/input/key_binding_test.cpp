@@ -1,10 +1,10 @@
 // A key presses its UI button: once per press, only while the button could be tapped.
-#include <gtest/gtest.h>
+#include "platform/input/key_binding.h"
 
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include "platform/input/input_system.h"
-#include "platform/input/key_binding.h"
 #include "platform/ui/text.h"
 #include "tests/platform/ui/ui_fixture.h"
 

@@ -1,8 +1,7 @@
 // The neutral signals a scene pauses on: the pause keys, a screen asking for the cursor, and the
 // window's focus and minimising, as the router keeps them.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_scancode.h>
+#include <gtest/gtest.h>
 
 #include "platform/input/input_router.h"
 #include "platform/input/input_state.h"

@@ -52,8 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                    // Only the parent's turn swings it out of the ray.
                    fx.rack->transform().localRotation = Euler(0, 90, 0);
                }},
-        Change{"SizeShrinks", [](SyncCacheTest& fx) { fx.collider->size = {0.2f, 0.2f, 0.2f}; }},
-        Change{"CentreMoves", [](SyncCacheTest& fx) { fx.collider->center = {0, 2, 0}; }}),
+        Change{"SizeShrinks",
+               [](SyncCacheTest& fx) {
+                   fx.collider->size = {0.2f, 0.2f, 0.2f};
+               }},
+        Change{"CentreMoves",
+               [](SyncCacheTest& fx) {
+                   fx.collider->center = {0, 2, 0};
+               }}),
     [](const ::testing::TestParamInfo<Change>& p) { return std::string(p.param.name); });
 
 TEST_F(SyncCacheTest, BodyAddedOrLeftAboveAnUnmovedColliderIsReported) {

@@ -235,7 +235,8 @@ const std::vector<DamagedFile> kDamaged = {
     {"raw key not hex", R"({"format":"velvet-rope-prefs","version":1,"ints":{},"rawKeys":{"zz":1}})", "hex"},
     {"trailing garbage", ValidFile() + "x", "not valid JSON"},
     // No double holds these: the JSON library throws a range error, not a parse error.
-    {"number beyond double range", "{\"format\":\"velvet-rope-prefs\",\"version\":1,\n\"ints\":{\"A\":9e999}}",
+    {"number beyond double range",
+     "{\"format\":\"velvet-rope-prefs\",\"version\":1,\n\"ints\":{\"A\":9e999}}",
      "at line 2 ([json.exception.out_of_range.406] number overflow parsing '9e999')"},
     {"huge exponent", R"({"format":"velvet-rope-prefs","version":1,"ints":{"A":1e400}})", "1e400"},
     {"larger than a preference file can be", std::string(PrefsStore::kMaxFileSize + 1, ' '), "MiB"},

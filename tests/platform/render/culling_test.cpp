@@ -107,14 +107,15 @@ TEST(SegmentsForSizeTest, KeepsFacetsAboutEightPixelsWideButNeverBelowSix) {
         float pixels;
         int expected;
     } cases[] = {
-        {12, 100, 12},  // up close the authored look stays
-        {48, 100, 48}, {48, 40, 24},   // 2 pi 40 / 8 = 31.4 sides wanted: the step below is 24
-        {16, 11, 8},    {16, 10, 6},   // 8.6 and 7.9 wanted
-        {24, 25.5f, 16}, {12, 0, 6},   // nothing on screen still gets a solid
-        {5, 100, 5},    // fewer than six authored stay as authored
+        {12, 100, 12},                  // up close the authored look stays
+        {48, 100, 48},   {48, 40, 24},  // 2 pi 40 / 8 = 31.4 sides wanted: the step below is 24
+        {16, 11, 8},     {16, 10, 6},   // 8.6 and 7.9 wanted
+        {24, 25.5f, 16}, {12, 0, 6},    // nothing on screen still gets a solid
+        {5, 100, 5},                    // fewer than six authored stay as authored
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SegmentsForSize(c.segments, c.pixels), c.expected) << c.segments << " sides at " << c.pixels << " px";
+        EXPECT_EQ(SegmentsForSize(c.segments, c.pixels), c.expected)
+            << c.segments << " sides at " << c.pixels << " px";
 }
 
 TEST_F(CullingTest, ShapesSmallerThanAPixelAreLeftOut) {

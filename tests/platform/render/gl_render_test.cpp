@@ -5,11 +5,11 @@
 
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/offscreen_context.h"
+#include "platform/render/gl/renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/gl/offscreen_context.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/gl/renderer.h"
 
 using namespace vr;
 

@@ -54,7 +54,9 @@ TEST(SkyVisibility, TurningOrMovingTheViewDrawsItAtOnce) {
         SkyVisibility sky;
         sky.Found(0, kView);
         EXPECT_EQ(sky.ShouldDraw(c.view), c.drawn) << c.name;
-        if (c.drawn) { EXPECT_TRUE(sky.ShouldDraw(c.view)) << c.name << ": drawn until a query of the new view answers"; }
+        if (c.drawn) {
+            EXPECT_TRUE(sky.ShouldDraw(c.view)) << c.name << ": drawn until a query of the new view answers";
+        }
     }
 }
 

@@ -1,11 +1,12 @@
 // The frame's shapes placed in world space on the CPU: where vertices land, which way faces
 // point and wind, how hulls grow, and which runs need both sides drawn.
+#include "platform/render/world_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/mesh_data.h"
-#include "platform/render/world_geometry.h"
 
 using namespace vr;
 
@@ -13,7 +14,8 @@ namespace {
 
 MeshBatch Batch(MeshShape shape, std::vector<Mat4> models, float extraW = 0) {
     MeshBatch b{MeshKeyFor(shape, 12), {}};
-    for (const Mat4& m : models) b.instances.push_back({m, Vec4(0.5f, 0.2f, 0.1f, 1), Vec4(0, 0, 0, extraW), Vec4(2, -1, -1, -1)});
+    for (const Mat4& m : models)
+        b.instances.push_back({m, Vec4(0.5f, 0.2f, 0.1f, 1), Vec4(0, 0, 0, extraW), Vec4(2, -1, -1, -1)});
     return b;
 }
 
@@ -46,7 +48,8 @@ TEST(WorldGeometryTest, MirroredShapesStillWindTheirFacesOutward) {
         for (size_t i = 0; i + 2 < ix.size(); i += 3) {
             Vec3 a = v[ix[i]].position, b = v[ix[i + 1]].position, c = v[ix[i + 2]].position;
             Vec3 facing = glm::cross(b - a, c - a);
-            EXPECT_GT(glm::dot(facing, v[ix[i]].normal), 0.0f) << "size " << size.x << "," << size.y << "," << size.z;
+            EXPECT_GT(glm::dot(facing, v[ix[i]].normal), 0.0f)
+                << "size " << size.x << "," << size.y << "," << size.z;
             EXPECT_GT(glm::dot(facing, (a + b + c) / 3.0f), 0.0f);
         }
     }
@@ -84,8 +87,8 @@ TEST(WorldGeometryTest, WithAnEyeOnlyTheFacesTurnedTowardItAreKept) {
 TEST(WorldGeometryTest, RunsSplitOnlyWhereSidednessChanges) {
     WorldGeometry g;
     Mat4 one = Placed({0, 0, 0}, {1, 1, 1});
-    g.Build({Batch(MeshShape::Box, {one, one}), Batch(MeshShape::Sphere, {one}), Batch(MeshShape::Plane, {one}),
-             Batch(MeshShape::Box, {one})},
+    g.Build({Batch(MeshShape::Box, {one, one}), Batch(MeshShape::Sphere, {one}),
+             Batch(MeshShape::Plane, {one}), Batch(MeshShape::Box, {one})},
             false);
     ASSERT_EQ(g.ranges().size(), 3u);
     EXPECT_FALSE(g.ranges()[0].twoSided);

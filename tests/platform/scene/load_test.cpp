@@ -10,7 +10,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-bool Near(Vec3 a, Vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool Near(Vec3 a, Vec3 b) {
+    return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST_F(SceneTest, ReferencesAreBoundBeforeAnyAwakeAndAwakeRunsInCreationOrder) {
     // The user comes first in the file, so its Awake runs before the lamp's, yet it already sees the
@@ -133,7 +135,8 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnScope) {
     ASSERT_TRUE(r.ok()) << r.message();
     GameObject* left = world.Find("Couple/Left");
     ASSERT_TRUE(left);
-    EXPECT_EQ(left->GetComponent<Everything>()->target.Get(), left->transform().Find("Head/Hat")->gameObject());
+    EXPECT_EQ(left->GetComponent<Everything>()->target.Get(),
+              left->transform().Find("Head/Hat")->gameObject());
 }
 
 // A template placed in a fragment must not become the scope of the fragment's later objects.
@@ -159,7 +162,8 @@ TEST_F(TemplateTest, InstantiateWakesAtOnceAtTheGivenPose) {
     // A second instance is independent of the first.
     GameObject* other = scenes->Instantiate("Guest", {}, Quat{1, 0, 0, 0});
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->GetComponent<Everything>()->target.Get(), other->transform().Find("Head/Hat")->gameObject());
+    EXPECT_EQ(other->GetComponent<Everything>()->target.Get(),
+              other->transform().Find("Head/Hat")->gameObject());
 }
 
 TEST_F(TemplateTest, InstantiateOfAMissingTemplateReturnsNullAndLogs) {
@@ -187,12 +191,15 @@ namespace vr {
 TEST(SceneFragments, IncludedObjectsJoinTheSceneAndReferAcrossFiles) {
     World world;
     SceneManager* sm = world.AddSystem<SceneManager>(&world);
-    sm->library().AddScene("parts/hud.json", R"({"objects": [{"name": "HUD", "children": [{"name": "Coins"}]}]})");
+    sm->library().AddScene("parts/hud.json",
+                           R"({"objects": [{"name": "HUD", "children": [{"name": "Coins"}]}]})");
     sm->library().AddScene("parts/bad.json", R"({"objects": [{"name": "X", "oops": 1}]})");
-    sm->library().AddScene("parts/nest.json", R"({"objects": [{"name": "Y"}, {"include": "parts/hud.json"}]})",
+    sm->library().AddScene("parts/nest.json",
+                           R"({"objects": [{"name": "Y"}, {"include": "parts/hud.json"}]})",
                            "scenes/parts/nest.json");
     LoadResult ok = sm->LoadSceneFromString(
-        R"({"name": "S", "objects": [{"name": "First"}, {"include": "parts/hud.json"}, {"name": "Last"}]})", "S.json");
+        R"({"name": "S", "objects": [{"name": "First"}, {"include": "parts/hud.json"}, {"name": "Last"}]})",
+        "S.json");
     ASSERT_TRUE(ok.ok()) << ok.message();
     ASSERT_EQ(ok.roots.size(), 3u);
     EXPECT_EQ(ok.roots[1]->name, "HUD") << "fragments keep their place in the list";
@@ -207,9 +214,11 @@ TEST(SceneFragments, IncludedObjectsJoinTheSceneAndReferAcrossFiles) {
         {R"({"name": "S", "objects": [{"include": "../templates/x.json"}]})", "unknown scene fragment"},
         {R"({"name": "S", "objects": [{"include": 3}]})", "include"},
         {R"({"name": "S", "objects": [{"include": "parts/bad.json"}]})", "parts/bad.json"},
-        {R"({"name": "S", "objects": [{"include": "parts/hud.json"}, {"name": "HUD"}]})", "duplicate sibling name"},
+        {R"({"name": "S", "objects": [{"include": "parts/hud.json"}, {"name": "HUD"}]})",
+         "duplicate sibling name"},
         {R"({"name": "S", "objects": [{"include": "parts/nest.json"}]})",
-         "scenes/parts/nest.json: field \"include\": a fragment cannot include another file (parts/hud.json)"},
+         "scenes/parts/nest.json: field \"include\": a fragment cannot include another file "
+         "(parts/hud.json)"},
     };
     for (const Case& c : cases) {
         LoadResult r = sm->LoadSceneFromString(c.scene, "S.json");

@@ -74,7 +74,9 @@ TEST_F(SceneManagerTest, BuildOrderLookUps) {
     EXPECT_EQ(scenes->NameOf(3), "");
 }
 
-TEST_F(SceneManagerTest, TheWorldReachesItsSceneManager) { EXPECT_EQ(SceneManager::Of(world), scenes); }
+TEST_F(SceneManagerTest, TheWorldReachesItsSceneManager) {
+    EXPECT_EQ(SceneManager::Of(world), scenes);
+}
 
 TEST(ContentRoot, FollowsTheEnvironment) {
     const char* before = std::getenv("VR_CONTENT_DIR");

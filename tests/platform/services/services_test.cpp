@@ -55,7 +55,8 @@ TEST(AdServiceTest, PresentWhileItsObjectLivesAndRewardsOnlyLiveCallers) {
     int rewards = 0;
     f.ads->ShowRewardedVideo([&] { ++rewards; });
     EXPECT_EQ(f.ads->Count(AdKind::RewardedVideo), 1);
-    ASSERT_EQ(f.rec->shown, std::vector<AdKind>{AdKind::RewardedVideo}) << "asked for by the player: never paced";
+    ASSERT_EQ(f.rec->shown, std::vector<AdKind>{AdKind::RewardedVideo})
+        << "asked for by the player: never paced";
     EXPECT_TRUE(f.rec->GrantReward());
     EXPECT_EQ(rewards, 1);
     EXPECT_FALSE(f.rec->GrantReward()) << "one reward per video";
@@ -99,7 +100,8 @@ TEST(AdPolicyTest, InterstitialsWaitForTheQuietStartTheGapAndAFreeGame) {
         EXPECT_EQ(f.ShownOnBackend(), shown);
         EXPECT_EQ(f.ads->Shown(AdKind::Interstitial), shown);
     }
-    EXPECT_EQ(f.ads->Count(AdKind::Interstitial), static_cast<int>(std::size(moments))) << "every ask is kept";
+    EXPECT_EQ(f.ads->Count(AdKind::Interstitial), static_cast<int>(std::size(moments)))
+        << "every ask is kept";
 }
 
 // Each scene brings its own service: the gap, the cap and the totals belong to the run.
@@ -174,7 +176,8 @@ TEST(HouseAdsTest, InterstitialClosesOnItsOwnOrByThePlayerAndRewardsOnlyAWatched
 TEST(HouseAdsTest, BehindTheServiceAnAdStillUpHoldsTheNext) {
     World w;
     auto tally = std::make_shared<HouseAdsPacing>();
-    AdService::SetDefaultBackendFactory([tally] { return std::make_unique<HouseAds>(HouseAdsSettings{}, tally); });
+    AdService::SetDefaultBackendFactory(
+        [tally] { return std::make_unique<HouseAds>(HouseAdsSettings{}, tally); });
     auto* service = w.CreateObject("Mediation")->AddComponent<AdService>();
     AdService::SetDefaultBackendFactory(nullptr);
     auto* house = dynamic_cast<HouseAds*>(service->backend());

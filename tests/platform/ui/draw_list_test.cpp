@@ -43,8 +43,8 @@ TEST_F(UiFixture, DrawOrderFollowsCanvasesThenTheHierarchy) {
     burst->Play();
 
     std::vector<std::pair<std::string, DrawKind>> expected = {
-        {"Panel", DrawKind::Rect},      {"Title", DrawKind::Rect},      {"Title", DrawKind::Text},
-        {"Icon", DrawKind::Rect},       {"Footer", DrawKind::Rect},     {"Sparks", DrawKind::Particle},
+        {"Panel", DrawKind::Rect},      {"Title", DrawKind::Rect},  {"Title", DrawKind::Text},
+        {"Icon", DrawKind::Rect},       {"Footer", DrawKind::Rect}, {"Sparks", DrawKind::Particle},
         {"Sparks", DrawKind::Particle}, {"Hud", DrawKind::Rect},
     };
     EXPECT_EQ(Order(ui->BuildDrawList()), expected);

@@ -88,7 +88,8 @@ TEST_F(CoinShower, ParticlesAreScaledOnASmallerScreen) {
 }
 
 TEST_F(UiFixture, EveryBurstKindEndsAfterItsLifetime) {
-    const UIParticleKind kinds[] = {UIParticleKind::Confetti, UIParticleKind::PunchBurst, UIParticleKind::CoinShower};
+    const UIParticleKind kinds[] = {UIParticleKind::Confetti, UIParticleKind::PunchBurst,
+                                    UIParticleKind::CoinShower};
     for (UIParticleKind kind : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         auto* b = Box("Burst", {900, 500}, {100, 100})->AddComponent<UIParticleBurst>();

@@ -121,8 +121,12 @@ TEST_F(UiFixture, TapButtonRefusesButtonsAPlayerCouldNotPress) {
         {"inactive parent", [](Button& b) { b.transform()->parent()->gameObject()->SetActive(false); }},
         {"not interactable", [](Button& b) { b.interactable = false; }},
         {"component disabled", [](Button& b) { b.SetEnabled(false); }},
-        {"zero size", [](Button& b) { b.GetComponent<RectTransform>()->sizeDelta = {0, 40}; }},
-        {"off every canvas", [](Button& b) { b.transform()->parent()->gameObject()->GetComponent<Canvas>()->SetEnabled(false); }},
+        {"zero size",
+         [](Button& b) {
+             b.GetComponent<RectTransform>()->sizeDelta = {0, 40};
+         }},
+        {"off every canvas",
+         [](Button& b) { b.transform()->parent()->gameObject()->GetComponent<Canvas>()->SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,7 +38,8 @@ protected:
         return go;
     }
     // A button with its own image; `clicks` counts its clicks.
-    Button* MakeButton(const std::string& name, Vec2 pos, Vec2 size, int& clicks, GameObject* parent = nullptr) {
+    Button* MakeButton(const std::string& name, Vec2 pos, Vec2 size, int& clicks,
+                       GameObject* parent = nullptr) {
         GameObject* go = Box(name, pos, size, parent);
         go->AddComponent<Image>();
         auto* b = go->AddComponent<Button>();
