@@ -3,7 +3,7 @@
 # Run it or source it; run.sh and test.sh source it.
 
 VR_PACKAGES=(
-    build-essential cmake pkg-config python3
+    build-essential cmake pkg-config python3 clang-format
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev libimgui-dev libtweeny-dev
     nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
