@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,13 +83,38 @@ TEST(KillAtRandom, NoFileIsDamagedAndNoEarnedCoinOrVerdictIsLost) {
     // The moments are fixed by the seed; how many runs fit is bounded by wall time, so a slow
     // (sanitizer) build makes fewer runs rather than a longer test.
     std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> killAfterMs(0, 900);
+    // How long this machine takes to the first saved verdict (a sanitizer build on a busy machine
+    // takes many times a quiet release build); the kills then spread over three times that, so
+    // most runs die with verdicts on disk and some die saving.
+    int firstSaveMs = 900;
+    {
+        pid_t pid = StartGame(bin, root / "warmup", root / "state");
+        ASSERT_GT(pid, 0) << "could not start " << bin;
+        const auto began = std::chrono::steady_clock::now();
+        const fs::path warmFile = root / "warmup" / vr::PrefsStore::kFileName;
+        auto approvedOnDisk = [&] {
+            std::map<std::string, int32_t> values;
+            std::string error;
+            return fs::exists(warmFile) && vr::PrefsStore::Parse(ReadAll(warmFile), values, error) &&
+                   values["CustomersApproved"] > 0;
+        };
+        while (!approvedOnDisk() && std::chrono::steady_clock::now() - began < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto took = std::chrono::steady_clock::now() - began;
+        firstSaveMs =
+            std::max(firstSaveMs,
+                     static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    std::uniform_int_distribution<int> killAfterMs(0, 3 * firstSaveMs);
     const auto budget = std::chrono::seconds(30);
     const auto start = std::chrono::steady_clock::now();
 
     Progress last;
     int runs = 0, damaged = 0, coinsLost = 0, verdictsLost = 0;
-    while (std::chrono::steady_clock::now() - start < budget) {
+    while (std::chrono::steady_clock::now() - start < budget || runs < 8) {
         const int delay = killAfterMs(random);
         pid_t pid = StartGame(bin, data, root / "state");
         ASSERT_GT(pid, 0) << "could not start " << bin;
@@ -120,9 +146,9 @@ TEST(KillAtRandom, NoFileIsDamagedAndNoEarnedCoinOrVerdictIsLost) {
     }
     std::printf(
         "kill test: runs=%d verdicts=%d (approved=%d rejected=%d) coins=%d files_damaged=%d "
-        "coins_lost=%d verdicts_lost=%d\n",
+        "coins_lost=%d verdicts_lost=%d (first save after %d ms)\n",
         runs, last.approved + last.rejected, last.approved, last.rejected, last.coins, damaged, coinsLost,
-        verdictsLost);
+        verdictsLost, firstSaveMs);
     EXPECT_EQ(coinsLost, 0);
     EXPECT_EQ(verdictsLost, 0);
     EXPECT_EQ(damaged, 0);

@@ -62,14 +62,14 @@ struct Playthrough {
     int verdicts = 0;
 };
 
-Playthrough Play(uint64_t seed) {
+Playthrough Play(uint64_t seed, double seconds = kSeconds) {
     Playthrough run;
     GameWorld world(WorldOptions{.seed = seed, .dataDir = ""});
     LoadResult load = SceneManager::Of(world)->LoadSceneNow("Gameplay");
     EXPECT_TRUE(load.ok()) << load.message();
     if (!load.ok()) return run;
     auto* bot = world.AddSystem<AutoplayTools>();
-    const int frames = static_cast<int>(kSeconds / world.time.frameStep);
+    const int frames = static_cast<int>(seconds / world.time.frameStep);
     run.frames.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         world.Step();
@@ -80,25 +80,27 @@ Playthrough Play(uint64_t seed) {
     return run;
 }
 
-TEST(AutoplayReplay, TheSameSeedPlaysTheSameGameFrameByFrameAndAnotherSeedAnother) {
-    std::vector<uint64_t> lastFrames;
-    for (uint64_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        const Playthrough first = Play(seed);
-        const Playthrough second = Play(seed);
-        ASSERT_FALSE(first.frames.empty());
-        ASSERT_EQ(first.frames.size(), second.frames.size());
-        EXPECT_GT(first.uses, 5) << "the bot really played";
-        EXPECT_GT(first.verdicts, 0);
-        for (size_t i = 0; i < first.frames.size(); ++i) {
-            ASSERT_EQ(first.frames[i], second.frames[i]) << "the runs part at frame " << i;
-        }
-        if (!lastFrames.empty()) {
-            EXPECT_NE(first.frames.back(), lastFrames.back()) << "a new seed, a new game";
-        }
-        lastFrames = first.frames;
+// One seed per case, so the three replays run side by side.
+class AutoplayReplay : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(AutoplayReplay, TheSameSeedPlaysTheSameGameFrameByFrameAndTheNextSeedAnother) {
+    const uint64_t seed = GetParam();
+    const Playthrough first = Play(seed);
+    const Playthrough second = Play(seed);
+    ASSERT_FALSE(first.frames.empty());
+    ASSERT_EQ(first.frames.size(), second.frames.size());
+    EXPECT_GT(first.uses, 5) << "the bot really played";
+    EXPECT_GT(first.verdicts, 0);
+    for (size_t i = 0; i < first.frames.size(); ++i) {
+        ASSERT_EQ(first.frames[i], second.frames[i]) << "the runs part at frame " << i;
     }
+    // The first customer differs from one seed to the next within half a minute.
+    const Playthrough other = Play(seed + 1, 30);
+    ASSERT_FALSE(other.frames.empty());
+    EXPECT_NE(other.frames.back(), first.frames[other.frames.size() - 1]) << "a new seed, a new game";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayReplay, ::testing::Values(1u, 2u, 3u));
 
 }  // namespace
 }  // namespace vr::game
