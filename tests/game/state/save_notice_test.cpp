@@ -19,6 +19,8 @@ using testing::GameplayScene;
 TEST(SaveNotice, AnUnreadableSaveIsShownOnceOnTheMessageLine) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("vr-notice-" + std::to_string(::getpid()));
+    // A folder left by an earlier process with the same id must not hold the fifo's place.
+    fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_EQ(::mkfifo((dir / "prefs.json").c_str(), 0644), 0);
     {
