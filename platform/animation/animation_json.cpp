@@ -6,6 +6,8 @@
 #include <set>
 #include <type_traits>
 
+#include "platform/scene/field_reader.h"
+
 namespace vr::animjson {
 
 namespace {
@@ -23,22 +25,6 @@ void Problems::Add(const std::string& where, const std::string& message) {
 }
 
 namespace {
-std::string Kind(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "a number";
-    }
-}
 
 std::string Join(const std::string& where, const char* key) {
     return where.empty() ? std::string("'") + key + "'" : where + ": '" + key + "'";
@@ -57,7 +43,7 @@ bool ReadNumber(const Json& object, const char* key, float& out, const std::stri
     auto it = object.find(key);
     if (it == object.end()) return false;
     if (!it->is_number()) {
-        problems.Add(Join(where, key), "expected a number, got " + Kind(*it));
+        problems.Add(Join(where, key), "expected a number, got " + JsonKind(*it));
         return false;
     }
     if (!FitsFloat(*it)) {
@@ -72,7 +58,7 @@ bool ReadBool(const Json& object, const char* key, bool& out, const std::string&
     auto it = object.find(key);
     if (it == object.end()) return false;
     if (!it->is_boolean()) {
-        problems.Add(Join(where, key), "expected true or false, got " + Kind(*it));
+        problems.Add(Join(where, key), "expected true or false, got " + JsonKind(*it));
         return false;
     }
     out = it->get<bool>();
@@ -84,7 +70,7 @@ bool ReadString(const Json& object, const char* key, std::string& out, const std
     auto it = object.find(key);
     if (it == object.end()) return false;
     if (!it->is_string()) {
-        problems.Add(Join(where, key), "expected a string, got " + Kind(*it));
+        problems.Add(Join(where, key), "expected a string, got " + JsonKind(*it));
         return false;
     }
     out = it->get<std::string>();
@@ -144,7 +130,7 @@ float LastTime(const std::vector<Keyframe<V>>& keys) {
 
 std::optional<AnimationClip> ParseClip(const Json& doc, const std::string& defaultName, Problems& problems) {
     if (!doc.is_object()) {
-        problems.Add("", "expected a clip object, got " + Kind(doc));
+        problems.Add("", "expected a clip object, got " + JsonKind(doc));
         return std::nullopt;
     }
     CheckKeys(doc, {"name", "length", "loop", "tracks", "events"}, "", problems);
@@ -163,7 +149,7 @@ std::optional<AnimationClip> ParseClip(const Json& doc, const std::string& defau
             const Json& t = (*tracks)[i];
             std::string at = where + ": track " + std::to_string(i);
             if (!t.is_object()) {
-                problems.Add(at, "expected an object, got " + Kind(t));
+                problems.Add(at, "expected an object, got " + JsonKind(t));
                 continue;
             }
             ClipTrack track;
@@ -189,7 +175,7 @@ std::optional<AnimationClip> ParseClip(const Json& doc, const std::string& defau
             const Json& e = (*events)[i];
             const std::string at = where + ": event " + std::to_string(i);
             if (!e.is_object()) {
-                problems.Add(at, "expected an object, got " + Kind(e));
+                problems.Add(at, "expected an object, got " + JsonKind(e));
                 continue;
             }
             CheckKeys(e, {"time", "function", "arg"}, at, problems);

@@ -126,6 +126,13 @@ TEST(SoundRecipeTest, ProblemsNameTheClipAndTheField) {
         {R"({"duration": 1, "layers": [{"wave": "white", "pattern": "x-x"}]})",
          R"(clip "bad": layers[0].pattern:)"},
         {R"({"duration": 1, "layers": []})", R"(clip "bad": layers: expected a non-empty array)"},
+        // Found by fuzzing: a long octave overflowed, and 4294967304 wrapped round to A8.
+        {R"({"duration": 0.1, "layers": [{"wave": "sine", "freq": "A4294967304"}]})",
+         R"(layers[0].freq: "A4294967304" is not a note name)"},
+        {R"({"duration": 0.1, "layers": [{"wave": "sine", "freq": "C#99999999999999999999"}]})",
+         R"(layers[0].freq: "C#99999999999999999999" is not a note name)"},
+        {R"({"duration": 0.1, "layers": [{"wave": "saw", "notes": ["A2", ["Eb10", "G4"]]}]})",
+         R"(layers[0].notes[1][0]: "Eb10" is not a note name)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipe);
