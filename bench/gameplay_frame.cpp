@@ -71,6 +71,11 @@ int WalkingCustomers(World& world) {
     return walking;
 }
 
+// Out of line so a profiler can collect just the timed frames.
+[[gnu::noinline]] void TimedStep(World& world) {
+    world.Step();
+}
+
 // One frame while two customers walk: the first toward the guard, the second to the waiting point.
 void GameplayFrame(benchmark::State& state) {
     GameWorld world;
@@ -83,7 +88,7 @@ void GameplayFrame(benchmark::State& state) {
     const int walking = WalkingCustomers(world);
     int64_t frames = 0;
     for (auto _ : state) {
-        world.Step();
+        TimedStep(world);
         ++frames;
         // Keep two walking: the scene stands still once everyone has arrived.
         if (frames % 120 == 0) {
@@ -132,11 +137,6 @@ bool StartScanAndFlight(GameWorld& world, bool tools) {
     if (scan->soundRepeater) scan->soundRepeater->TurnSoundOn();
     scan->UseItem();
     return true;
-}
-
-// Out of line so a profiler can collect just the timed frames.
-[[gnu::noinline]] void TimedStep(World& world) {
-    world.Step();
 }
 
 // One frame of the guard's view: the first 7 s of a rocket flight with a scan running beside it

@@ -13,13 +13,22 @@ struct Keyframe {
     V value{};
 };
 
+// What slerp works out from two neighbouring rotation keys alone, kept so a sample only blends.
+struct SlerpSpan {
+    Quat to{1, 0, 0, 0};  // the second key, negated when that is the short way
+    float angle = 0;
+    float sinAngle = 0;
+    bool linear = false;  // keys so close that slerp mixes them component-wise
+};
+
 // One animated transform, addressed by its path below the animated object ("" is the object itself).
 struct ClipTrack {
     std::string path;
     std::vector<Keyframe<Vec3>> position;
     std::vector<Keyframe<Quat>> rotation;  // authored as Euler degrees
     std::vector<Keyframe<Vec3>> scale;
-    bool step = false;  // hold each key until the next instead of interpolating
+    bool step = false;                     // hold each key until the next instead of interpolating
+    std::vector<SlerpSpan> rotationSpans;  // one per pair of rotation keys, once prepared
 };
 
 struct AnimationEvent {
@@ -40,6 +49,11 @@ struct AnimationClip {
 // Value at `time` (clamped to the keys' range); keys sorted by time and not empty.
 Vec3 SampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, bool step);
 Quat SampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, bool step);
+// The same rotation as above, to the bit, from spans made by PrepareSpans for these keys. `key`
+// remembers where the last sample was: playback moves on a key at a time, so the search is rare.
+Quat SampleKeys(const std::vector<Keyframe<Quat>>& keys, const std::vector<SlerpSpan>& spans, float time,
+                bool step, size_t& key);
+std::vector<SlerpSpan> PrepareSpans(const std::vector<Keyframe<Quat>>& keys);
 
 // Time inside the clip for `stateTime` seconds of playback: wrapped when looping, else clamped.
 float ClipTime(float length, bool loop, double stateTime);

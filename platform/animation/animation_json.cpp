@@ -159,6 +159,7 @@ std::optional<AnimationClip> ParseClip(const Json& doc, const std::string& defau
             ReadBool(t, "step", track.step, at, problems);
             ReadKeys(t, "position", track.position, at, problems);
             ReadKeys(t, "rotation", track.rotation, at, problems);
+            track.rotationSpans = PrepareSpans(track.rotation);
             ReadKeys(t, "scale", track.scale, at, problems);
             if (!paths.insert(track.path).second) problems.Add(at, "the same path has two tracks");
             if (track.position.empty() && track.rotation.empty() && track.scale.empty())

@@ -137,7 +137,12 @@ private:
 
     // animator_pose.cpp
     void BindTransforms();
-    const std::vector<int>& TrackBindings(const AnimationClip& clip);
+    // Per track of a clip: the binding it poses (-1: none) and where its rotation keys were last.
+    struct TrackSlot {
+        int binding = -1;
+        size_t rotationKey = 0;
+    };
+    std::vector<TrackSlot>& TrackBindings(const AnimationClip& clip);
     void SampleOnto(const AnimatorState& state, double time, Pose& pose);
     void ApplyPose();
     void RestoreBindPose();
@@ -151,7 +156,7 @@ private:
     std::vector<AnimatorValue> params_;
     std::vector<LayerRun> layers_;
     std::vector<Binding> bindings_;
-    std::vector<std::pair<const AnimationClip*, std::vector<int>>> trackBindings_;
+    std::vector<std::pair<const AnimationClip*, std::vector<TrackSlot>>> trackBindings_;
     Pose base_, incoming_;
     std::set<std::string> warned_;
 };

@@ -49,15 +49,15 @@ void Animator::BindTransforms() {
     }
 }
 
-const std::vector<int>& Animator::TrackBindings(const AnimationClip& clip) {
+std::vector<Animator::TrackSlot>& Animator::TrackBindings(const AnimationClip& clip) {
     for (auto& [c, list] : trackBindings_)
         if (c == &clip) return list;
-    std::vector<int> list;
+    std::vector<TrackSlot> list;
     for (const ClipTrack& track : clip.tracks) {
         int found = -1;
         for (size_t i = 0; i < bindings_.size() && found < 0; ++i)
             if (bindings_[i].path == track.path && bindings_[i].object) found = static_cast<int>(i);
-        list.push_back(found);
+        list.push_back({found, 0});
     }
     trackBindings_.emplace_back(&clip, std::move(list));
     return trackBindings_.back().second;
@@ -67,13 +67,15 @@ void Animator::SampleOnto(const AnimatorState& state, double time, Pose& pose) {
     if (!state.clip) return;
     const AnimationClip& clip = *state.clip;
     const float t = ClipTime(state.Length(), state.Loops(), time);
-    const std::vector<int>& map = TrackBindings(clip);
+    std::vector<TrackSlot>& map = TrackBindings(clip);
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
-        if (map[i] < 0) continue;
+        if (map[i].binding < 0) continue;
         const ClipTrack& track = clip.tracks[i];
-        const size_t b = size_t(map[i]);
+        const size_t b = size_t(map[i].binding);
         if (!track.position.empty()) pose.position[b] = SampleKeys(track.position, t, track.step);
-        if (!track.rotation.empty()) pose.rotation[b] = SampleKeys(track.rotation, t, track.step);
+        if (!track.rotation.empty())
+            pose.rotation[b] =
+                SampleKeys(track.rotation, track.rotationSpans, t, track.step, map[i].rotationKey);
         if (!track.scale.empty()) pose.scale[b] = SampleKeys(track.scale, t, track.step);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/physics/physics_world.h"
 
 namespace vr::detail {
@@ -65,19 +66,42 @@ bool PoseChain::Matches(const Transform* t) const {
     return i == links_.size();
 }
 
+bool PoseChain::SameLinks(const Transform* t) const {
+    size_t i = 0;
+    for (; t; t = t->parent(), ++i)
+        if (i == links_.size() || links_[i].transform != t) return false;
+    return i == links_.size();
+}
+
 void PoseChain::Capture(const Transform* t) {
     links_.clear();
     for (; t; t = t->parent()) links_.push_back({t, t->localPosition, t->localRotation, t->localScale});
 }
 
+void MovedBoxes::Add(const btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    // A long-kept log costs every remembered ray a longer check; starting over costs one cast each.
+    if (boxes.size() >= 4096) {
+        base += boxes.size();
+        boxes.clear();
+        Bump();
+    }
+    boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+}
+
 void PhysicsWorld::RemoveFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
+    moved.Bump();
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderRec& c) {
-    if (c.object) world.removeCollisionObject(c.object.get());
+    if (c.object) {
+        moved.Bump();
+        world.removeCollisionObject(c.object.get());
+    }
     c.object.reset();
     c.shape.reset();
     c.group = 0;
@@ -90,19 +114,35 @@ static BodyRec* FindBody(const std::unordered_map<const Rigidbody*, BodyRec*>& i
     return nullptr;
 }
 
-static void SyncStandalone(btDiscreteDynamicsWorld& world, ColliderRec& c) {
+// A loose collider sleeps, as Bullet's own static bodies do: the step then neither recomputes its
+// box nor pairs it with a sleeping body. It wakes for the step after it moved or was made, so
+// what it now touches is found as before.
+static void Rest(btCollisionObject& o, bool awake) {
+    const int state = awake ? ACTIVE_TAG : ISLAND_SLEEPING;
+    if (o.getActivationState() != state) o.forceActivationState(state);
+}
+
+static void SyncStandalone(PhysicsWorld& w, ColliderRec& c) {
+    btDiscreteDynamicsWorld& world = w.world;
     const Collider& col = *c.collider;
     int group = c.attached ? kBodyGroup : kStaticGroup;
     // Nothing it depends on has moved: Bullet already holds this pose and box.
-    if (c.unchanged && c.object && group == c.group) return;
+    if (c.unchanged && c.object && group == c.group) {
+        Rest(*c.object, false);
+        return;
+    }
     ScaledShape dims = ScaleShape(col.ShapeDesc(), col.transform()->lossyScale());
     btTransform pose = ShapePose(col).ToBt();
     if (c.object && dims.Near(c.dims) && group == c.group) {
+        w.moved.Add(*c.object);
         c.object->setWorldTransform(pose);
         world.updateSingleAabb(c.object.get());
+        w.moved.Add(*c.object);
+        Rest(*c.object, true);
         return;
     }
     if (c.object) world.removeCollisionObject(c.object.get());
+    w.moved.Bump();
     c.object = std::make_unique<btCollisionObject>();
     c.shape = MakeShape(dims);
     c.dims = dims;
@@ -116,6 +156,7 @@ static void SyncStandalone(btDiscreteDynamicsWorld& world, ColliderRec& c) {
     c.object->setWorldTransform(pose);
     world.addCollisionObject(c.object.get(), group,
                              group == kStaticGroup ? (kEverything ^ kStaticGroup) : kEverything);
+    Rest(*c.object, true);
 }
 
 void PhysicsWorld::Configure(BodyRec& b) {
@@ -156,6 +197,7 @@ void PhysicsWorld::Configure(BodyRec& b) {
     if (!b.inWorld) {
         world.addRigidBody(&body, kBodyGroup, b.mask);
         b.inWorld = true;
+        moved.Bump();
         // Kinematic bodies never sleep: they are moved from outside and must keep waking others.
         if (kinematic) {
             body.forceActivationState(DISABLE_DEACTIVATION);
@@ -166,7 +208,8 @@ void PhysicsWorld::Configure(BodyRec& b) {
     }
 }
 
-static void Rebuild(BodyRec& b, const std::vector<ChildKey>& keys) {
+static void Rebuild(MovedBoxes& moved, BodyRec& b, const std::vector<ChildKey>& keys) {
+    moved.Bump();
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     for (const ChildKey& k : keys) {
@@ -196,7 +239,7 @@ static BodySettings SettingsOf(const Rigidbody& rb, Vec3 gravity) {
     return s;
 }
 
-static void SyncBody(PhysicsWorld& w, BodyRec& b) {
+static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
     const Transform* t = b.rb->transform();
     // Neither the body nor any of its colliders moved: the compound is as it was.
     bool still = b.synced && b.chain.Matches(t);
@@ -224,11 +267,14 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
             same = keys[i].dims.Near(b.keys[i].dims) && Near(keys[i].local, b.keys[i].local);
         if (!same) {
             w.RemoveFromWorld(b);  // re-added by Configure, so the broadphase sees the new shape
-            Rebuild(b, keys);
+            Rebuild(w.moved, b, keys);
         }
     }
     const bool wasKinematic = b.kinematic;
-    w.Configure(b);
+    // A kinematic body keeps what Configure gave it while its settings stay: moving it is enough.
+    const bool configured = b.configured && b.inWorld && b.kinematic && settings == b.settings &&
+                            settings.constraints == RigidbodyConstraints::None;
+    if (!configured) w.Configure(b);
     b.settings = settings;
     b.configured = true;
     btRigidBody& body = *b.body;
@@ -238,6 +284,7 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
         b.syncedPose = pose;
         return;
     }
+    if (b.inWorld) w.moved.Add(body);
     if (!b.synced || (!b.kinematic && !Near(pose, b.syncedPose))) {
         // First placement, or the game moved a dynamic body by hand: jump there.
         body.setWorldTransform(bodyPose);
@@ -249,10 +296,17 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b) {
     }
     b.syncedPose = pose;
     b.synced = true;
-    if (b.inWorld) w.world.updateSingleAabb(&body);
+    if (b.inWorld) {
+        if (stepNext && b.kinematic && body.isActive()) {
+            b.boxAfterStep = true;
+            return;
+        }
+        w.world.updateSingleAabb(&body);
+        w.moved.Add(body);
+    }
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(bool stepNext) {
     for (auto& b : bodies) b->wanted.clear();
     for (auto& cp : colliders) {
         ColliderRec& c = *cp;
@@ -262,35 +316,48 @@ void PhysicsWorld::Sync() {
             DropPairs(c.id);
             c.trigger = col.isTrigger;
             RemoveFromWorld(c);
+            moved.Bump();
+        }
+        // Ray casts pick colliders by their object's layer.
+        if (const int layer = col.gameObject()->layer; layer != c.layer) {
+            c.layer = layer;
+            moved.Bump();
         }
         const Transform* t = col.transform();
-        const bool moved = !c.chain.Matches(t);
-        if (moved || c.bodyGeneration != bodyGeneration) {
+        const bool shifted = !c.chain.Matches(t);
+        // Which body it belongs to changes only with the objects above it or the set of bodies.
+        if (c.bodyGeneration != bodyGeneration || (shifted && !c.chain.SameLinks(t))) {
             c.body = FindBody(bodyIndex, col);
             c.bodyGeneration = bodyGeneration;
         }
         const ShapeSpec desc = col.ShapeDesc();
-        c.unchanged = !moved && SameDesc(desc, c.desc) && SameBits(&col.center, &c.center, sizeof c.center);
+        c.unchanged = !shifted && SameDesc(desc, c.desc) && SameBits(&col.center, &c.center, sizeof c.center);
         if (!c.unchanged) {
             c.chain.Capture(t);
             c.desc = desc;
             c.center = col.center;
         }
         BodyRec* body = c.body;
-        c.attached = body ? body->rb : nullptr;
+        Rigidbody* attached = body ? body->rb : nullptr;
+        if (attached != c.attached) {
+            c.attached = attached;
+            moved.Bump();  // hits name the body
+        }
         BodyRec* owner = (body && !c.trigger) ? body : nullptr;
         if (owner != c.owner) {
             if (c.owner) c.owner->structureDirty = true;
             c.owner = owner;
+            moved.Bump();
         }
         if (owner) {
             RemoveFromWorld(c);
             owner->wanted.push_back(&c);
         } else {
-            SyncStandalone(world, c);
+            SyncStandalone(*this, c);
         }
     }
-    for (auto& b : bodies) SyncBody(*this, *b);
+    for (auto& b : bodies) SyncBody(*this, *b, stepNext);
+    unsynced = false;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -305,6 +372,53 @@ void PhysicsWorld::WriteBack() {
         // Read back, so the next sync sees no difference unless the game moves it.
         b.syncedPose = TransformPose(*b.rb);
     }
+}
+
+}  // namespace vr::detail
+
+namespace vr::detail {
+
+namespace {
+
+// What Sync would find unchanged in this collider, and so leave alone.
+bool Still(const ColliderRec& c, uint64_t bodyGeneration) {
+    const Collider& col = *c.collider;
+    if (col.isTrigger != c.trigger || col.gameObject()->layer != c.layer ||
+        c.bodyGeneration != bodyGeneration)
+        return false;
+    if (!c.chain.Matches(col.transform())) return false;
+    const ShapeSpec desc = col.ShapeDesc();
+    if (!SameDesc(desc, c.desc) || !SameBits(&col.center, &c.center, sizeof c.center)) return false;
+    return c.owner || (c.object && c.group == (c.attached ? kBodyGroup : kStaticGroup));
+}
+
+}  // namespace
+
+// A ray only meets colliders on its layers: while those, their bodies and every part of those
+// bodies are as the last sync left them, Bullet holds for it what a sync would. Anything that
+// could change what the game reads of a body (settings, a frozen body's zeroed velocity, a moved
+// dynamic body) asks for the full sync as before.
+bool PhysicsWorld::CurrentFor(uint32_t layerMask) const {
+    if (unsynced) return false;
+    for (const auto& bp : bodies) {
+        const BodyRec& b = *bp;
+        if (!b.synced || !b.inWorld || !b.configured || b.structureDirty) return false;
+        const BodySettings settings = SettingsOf(*b.rb, gravity);
+        if (!(settings == b.settings) || settings.constraints != RigidbodyConstraints::None) return false;
+        if (!settings.isKinematic && !b.chain.Matches(b.rb->transform())) return false;
+    }
+    for (const auto& cp : colliders) {
+        const ColliderRec& c = *cp;
+        const uint32_t layers = LayerMask::Bit(c.collider->gameObject()->layer) | LayerMask::Bit(c.layer);
+        if (!(layers & layerMask)) continue;
+        if (!Still(c, bodyGeneration)) return false;
+        if (!c.owner) continue;
+        const BodyRec& b = *c.owner;
+        if (!b.chain.Matches(b.rb->transform()) || b.children.size() != b.keys.size()) return false;
+        for (const ColliderRec* part : b.children)
+            if (part && part != &c && !Still(*part, bodyGeneration)) return false;
+    }
+    return true;
 }
 
 }  // namespace vr::detail

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -26,6 +27,8 @@ bool EventPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
 PhysicsWorld::PhysicsWorld() {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Boxes of sleeping objects stay put; whatever we move, we update ourselves.
+    world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -84,11 +87,18 @@ void PhysicsSystem::FixedStep(World& world, float dt) {
     if (!adopted_) AdoptExisting(world);
     detail::PhysicsWorld& w = *impl_;
     if (dt > 0) w.dt = dt;
-    w.Sync();
-    for (auto& b : w.bodies) b->velocityBefore = detail::ToVec(b->body->getLinearVelocity());
+    w.Sync(true);
+    for (auto& b : w.bodies) {
+        b->velocityBefore = detail::ToVec(b->body->getLinearVelocity());
+        if (b->inWorld && !b->kinematic) w.moved.Add(*b->body);
+    }
     // One Bullet step per fixed step: the world's clock already slices time.
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
+    for (auto& b : w.bodies) {
+        if (b->inWorld && (!b->kinematic || b->boxAfterStep)) w.moved.Add(*b->body);
+        b->boxAfterStep = false;
+    }
     std::vector<detail::ContactEvent> events;
     w.TrackContacts(events);
     w.Deliver(events);
@@ -99,6 +109,11 @@ void PhysicsSystem::SyncTransforms() {
         if (World* current = World::Current(); current && current->GetSystem<PhysicsSystem>() == this)
             AdoptExisting(*current);
     impl_->Sync();
+}
+
+void PhysicsSystem::SyncFor(uint32_t layerMask) {
+    if (adopted_ && impl_->CurrentFor(layerMask)) return;
+    SyncTransforms();
 }
 
 void PhysicsSystem::OnComponentDestroyed(Component* c) {
@@ -116,6 +131,8 @@ void PhysicsSystem::AddCollider(Collider* c) {
     rec->trigger = c->isTrigger;
     c->system_ = this;
     c->rec_ = rec.get();
+    impl_->moved.Bump();
+    impl_->unsynced = true;
     impl_->colliderIndex[c] = rec.get();
     impl_->colliders.push_back(std::move(rec));
 }
@@ -127,6 +144,8 @@ void PhysicsSystem::RemoveCollider(Collider* c) {
     c->system_ = nullptr;
     c->rec_ = nullptr;
     w.colliderIndex.erase(c);
+    w.moved.Bump();
+    w.unsynced = true;
     w.DropPairs(rec->id);
     if (rec->owner) {
         for (auto& child : rec->owner->children)
@@ -154,6 +173,7 @@ void PhysicsSystem::AddBody(Rigidbody* rb) {
     rb->system_ = this;
     rb->rec_ = rec.get();
     impl_->bodyIndex[rb] = rec.get();
+    impl_->unsynced = true;
     ++impl_->bodyGeneration;
     impl_->bodies.push_back(std::move(rec));
 }
@@ -165,6 +185,8 @@ void PhysicsSystem::RemoveBody(Rigidbody* rb) {
     rb->system_ = nullptr;
     rb->rec_ = nullptr;
     w.bodyIndex.erase(rb);
+    w.moved.Bump();
+    w.unsynced = true;
     ++w.bodyGeneration;
     w.RemoveFromWorld(*rec);
     // Its colliders stay registered and become static (or join a body further up) at the next sync.

@@ -47,6 +47,8 @@ public:
 
     // Brings Bullet up to date with the transforms now (ray casts do it themselves).
     void SyncTransforms();
+    // The same, skipped when nothing a ray on these layers could meet has changed.
+    void SyncFor(uint32_t layerMask);
 
     void FixedStep(World& world, float dt) override;
     void OnComponentDestroyed(Component* c) override;

@@ -3,6 +3,7 @@
 // Only the physics module includes this.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/physics/rigidbody.h"
 
 namespace vr::detail {
@@ -71,6 +73,8 @@ struct BodyRec;
 class PoseChain {
 public:
     bool Matches(const Transform* t) const;
+    // The same transforms above, whatever their poses now.
+    bool SameLinks(const Transform* t) const;
     void Capture(const Transform* t);
     void Forget() { links_.clear(); }
 
@@ -82,6 +86,33 @@ private:
         Vec3 scale;
     };
     std::vector<Link> links_;
+};
+
+// Boxes Bullet's objects swept through since a point in time, so a remembered ray can tell whether
+// anything moved across it. Anything else that changes what a ray sees bumps the epoch instead.
+struct MovedBoxes {
+    struct Box {
+        btVector3 min, max;
+    };
+    std::vector<Box> boxes;
+    uint64_t base = 0;  // serial of boxes[0]
+    uint64_t epoch = 1;
+    void Add(const btCollisionObject& o);  // the object's broadphase box as it stands
+    void Bump() { ++epoch; }
+    uint64_t End() const { return base + boxes.size(); }
+};
+
+// A ray cast and what it found, kept while nothing it could see has changed.
+struct RayMemo {
+    Vec3 origin{0, 0, 0}, direction{0, 0, 0};
+    float maxDistance = 0;
+    uint32_t mask = 0;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+    uint64_t epoch = 0;  // 0: empty
+    uint64_t seen = 0;   // moved boxes up to here were checked against it
+    uint64_t used = 0;   // for replacing the oldest
+    bool found = false;
+    RaycastHit hit;
 };
 
 struct ColliderRec {
@@ -100,6 +131,7 @@ struct ColliderRec {
     PoseChain chain;
     ShapeSpec desc;
     Vec3 center{0, 0, 0};
+    int layer = -1;               // its object's layer at the last sync
     bool unchanged = false;       // this sync: same pose, shape and centre as the last
     BodyRec* body = nullptr;      // the body FindBody gave for this chain ...
     uint64_t bodyGeneration = 0;  // ... while the set of bodies is this one
@@ -141,6 +173,7 @@ struct BodyRec {
     BodySettings settings;
     Pose syncedPose;
     Vec3 velocityBefore{0, 0, 0};
+    bool boxAfterStep = false;  // moved by a sync that the step follows: boxed by the step
 };
 
 using PairKey = std::pair<uint64_t, uint64_t>;  // smaller id first
@@ -191,9 +224,16 @@ struct PhysicsWorld {
     float dt = 0.02f;
     Vec3 gravity{0, -9.81f, 0};
     bool clearing = false;
+    bool unsynced = true;  // a collider or body came or went since the last sync
+    MovedBoxes moved;
+    std::array<RayMemo, 8> memos{};
+    uint64_t memoClock = 0;
 
     // physics_sync.cpp
-    void Sync();
+    // stepNext: Bullet steps right after, and boxes every awake body itself.
+    void Sync(bool stepNext = false);
+    // Whether Bullet already holds what a ray on these layers would see after a sync.
+    bool CurrentFor(uint32_t layerMask) const;
     void Configure(BodyRec& b);
     void WriteBack();
     void RemoveFromWorld(BodyRec& b);

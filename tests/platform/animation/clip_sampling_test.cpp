@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
 
@@ -32,6 +35,42 @@ TEST(ClipSampling, RotationsSlerpAlongTheShortArc) {
     // 90 -> 350 is 100 degrees backwards, not 260 forwards.
     EXPECT_LT(AngleBetween(SampleKeys(keys, 1.5f, false), Euler(0, 40, 0)), 0.01f);
     EXPECT_LT(AngleBetween(SampleKeys(keys, 0.5f, true), Euler(0, 0, 0)), 0.01f);
+}
+
+// Clips are sampled through spans worked out once from their keys: the pose must be the one slerp
+// gives, to the bit, or replays of the same game would drift apart.
+TEST(ClipSampling, PreparedRotationsEqualSlerpToTheBit) {
+    const Quat turned = Euler(0, 90, 0);
+    const Quat nudged = glm::normalize(Quat(1, 1e-4f, 0, 0));  // close enough to be mixed linearly
+    const std::vector<Keyframe<Quat>> keys{{0, Euler(0, 0, 0)},
+                                           {0.5f, turned},
+                                           {1, Euler(10, 350, 5)},
+                                           {1.5f, -Euler(10, 350, 5)},
+                                           {2, Euler(170, -20, 45)},
+                                           {2.5f, Quat(1, 0, 0, 0)},
+                                           {3, nudged},
+                                           {3.5f, nudged}};
+    const std::vector<SlerpSpan> spans = PrepareSpans(keys);
+    ASSERT_EQ(spans.size(), keys.size() - 1);
+    EXPECT_TRUE(spans[6].linear);
+    EXPECT_TRUE(spans[2].linear) << "a key and its negation are the same turn";
+    EXPECT_FALSE(spans[0].linear);
+    // Forwards as playback goes, backwards, and jumping about: the remembered key must not matter.
+    std::vector<float> times;
+    for (float t = -0.25f; t <= 4.0f; t += 0.0137f) times.push_back(t);
+    for (float t = 4.0f; t >= -0.25f; t -= 0.0291f) times.push_back(t);
+    for (int i = 0; i < 200; ++i) times.push_back(float((i * 37) % 101) * 0.04f - 0.1f);
+    times.push_back(1.0f);  // on a key exactly, after the next one has been sampled
+    times.push_back(0.5f);
+    size_t key = 0;
+    for (float t : times) {
+        for (bool step : {false, true}) {
+            const Quat plain = SampleKeys(keys, t, step), fast = SampleKeys(keys, spans, t, step, key);
+            EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0) << "at " << t << (step ? " stepped" : "");
+        }
+    }
+    // Spans that do not belong to the keys are not used.
+    EXPECT_EQ(SampleKeys(keys, std::vector<SlerpSpan>{}, 0.25f, false, key), SampleKeys(keys, 0.25f, false));
 }
 
 TEST(ClipSampling, LoopingTimeWrapsAndOnceOnlyTimeStopsAtTheEnd) {

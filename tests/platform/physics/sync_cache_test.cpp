@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/physics/layer_mask.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace vr::physicstest {
@@ -52,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                    // Only the parent's turn swings it out of the ray.
                    fx.rack->transform().localRotation = Euler(0, 90, 0);
                }},
+        Change{"LayerLeavesTheMask",
+               [](SyncCacheTest& fx) { fx.box->layer = LayerMask::NameToLayer("Ignore Raycast"); }},
         Change{"SizeShrinks",
                [](SyncCacheTest& fx) {
                    fx.collider->size = {0.2f, 0.2f, 0.2f};
