@@ -49,7 +49,11 @@ void ControlsLegend::Update() {
     bool playing = gm && gm->player && gm->player->activeInHierarchy() && !gm->IsPaused();
     bool show = !dismissed_ && playing && !(in && in->touchSeen);
     if (card->activeSelf() != show) card->SetActive(show);
-    if (show && in) WriteColumns(in->actions);
+    // The columns only change with the keys.
+    if (show && in && in->actions.version() != columnsFor_) {
+        WriteColumns(in->actions);
+        columnsFor_ = in->actions.version();
+    }
 }
 
 void ControlsLegend::Dismiss() {

@@ -2,6 +2,7 @@
 // The card naming the keys, shown over the first play until the player closes it (its button, or
 // the button's key). Closing it is remembered, so later runs and restarts go without it. Keyboard
 // and mouse only: once a finger has touched the screen the on-screen buttons speak for themselves.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,7 @@ public:
 private:
     void WriteColumns(const ActionMap& map);
     bool dismissed_ = false;
+    uint64_t columnsFor_ = 0;  // the key map version the columns were written from; 0: none yet
 };
 
 }  // namespace vr::game

@@ -46,6 +46,7 @@ World* World::Current() {
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
+    ++structureVersion_;
     GameObject* go = objects_.back().get();
     if (parent) {
         go->transform_.parent_ = parent;
@@ -59,6 +60,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     ++componentsVersion_;
+    ++structureVersion_;
 }
 
 void World::QueueStart(Component* c) {
@@ -75,6 +77,7 @@ void World::EndLoadBatch() {
     if (loadBatch_ == 0 || --loadBatch_ > 0) return;
     std::vector<GameObject*> batch;
     batch.swap(batchObjects_);
+    ++structureVersion_;
     // Cached activity was computed while hooks were held back; refresh it, then wake in creation order.
     for (GameObject* go : batch) {
         Transform* p = go->transform_.parent();
@@ -89,6 +92,7 @@ void World::EndLoadBatch() {
 
 void World::Destroy(Object* obj) {
     if (!obj || !obj->IsAlive()) return;
+    ++structureVersion_;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         if (go->destroyQueued_) return;
         go->destroyQueued_ = true;
@@ -121,6 +125,7 @@ void World::DestroyImmediate(GameObject* obj) {
 }
 
 void World::ReleaseComponent(Component* c) {
+    ++structureVersion_;
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(c);
     scheduler_.CancelAll(c);
     routines_.StopAll(c);
@@ -150,6 +155,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(GameObject* obj) {
     if (!obj->IsAlive()) return;
+    ++structureVersion_;
     obj->destroyQueued_ = true;
     // Children first go down with their parent; hooks see the object still in place.
     for (auto& c : obj->components_) {
@@ -248,6 +254,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it is next enabled
         c->started_ = true;
+        ++structureVersion_;  // it ticks from now on
         c->Start();
     }
 }
@@ -259,23 +266,42 @@ bool World::Ticks(const Component* c, uint8_t hook) {
            c->owner_->activeInHierarchy_ && c->IsAlive();
 }
 
+void World::RunHookFrom(size_t i, uint8_t hook, void (Component::*fn)(), bool bounded, size_t n) {
+    for (; i < components_.size() && (!bounded || i < n); ++i)
+        if (Ticks(components_[i], hook)) (components_[i]->*fn)();
+}
+
 void World::RunHook(HookList& list, uint8_t hook, void (Component::*fn)(), bool bounded) {
     if (list.version != componentsVersion_) {
         list.at.clear();
         for (size_t i = 0; i < components_.size(); ++i)
             if (components_[i]->frameHooks_ & hook) list.at.push_back(static_cast<uint32_t>(i));
         list.version = componentsVersion_;
+        list.structure = ~uint64_t{0};
     }
-    // Walking only the components with the hook is the same as walking them all while the list
-    // matches; once a hook adds or removes components, the rest goes the plain way from there.
+    // Most of those with the hook sit on switched-off objects; passing them over each frame costs
+    // a visit to each component and its object.
+    if (list.structure != structureVersion_) {
+        list.live.clear();
+        for (uint32_t i : list.at)
+            if (Ticks(components_[i], hook)) list.live.push_back(i);
+        list.structure = structureVersion_;
+    }
+    // Walking only the live components is the same as walking them all while nothing is switched
+    // on, off or added; after a hook does that, the rest goes by the full list, and after a hook
+    // adds or removes components, the plain way.
     const size_t n = components_.size();
-    const uint64_t version = componentsVersion_;
-    for (size_t k = 0; k < list.at.size(); ++k) {
-        size_t i = list.at[k];
+    const uint64_t version = componentsVersion_, structure = structureVersion_;
+    for (size_t k = 0; k < list.live.size(); ++k) {
+        const size_t i = list.live[k];
         if (Ticks(components_[i], hook)) (components_[i]->*fn)();
-        if (componentsVersion_ == version) continue;
-        for (++i; i < components_.size() && (!bounded || i < n); ++i)
-            if (Ticks(components_[i], hook)) (components_[i]->*fn)();
+        if (componentsVersion_ != version) return RunHookFrom(i + 1, hook, fn, bounded, n);
+        if (structureVersion_ == structure) continue;
+        for (auto it = std::upper_bound(list.at.begin(), list.at.end(), i); it != list.at.end(); ++it) {
+            const size_t j = *it;
+            if (Ticks(components_[j], hook)) (components_[j]->*fn)();
+            if (componentsVersion_ != version) return RunHookFrom(j + 1, hook, fn, bounded, n);
+        }
         return;
     }
 }

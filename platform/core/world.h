@@ -111,17 +111,26 @@ public:
     bool inFrame() const { return inFrame_; }
     // Changes whenever a component is added to the world or a dead one leaves it.
     uint64_t componentsVersion() const { return componentsVersion_; }
+    // Changes whenever the tree may have changed shape: an object made, re-parented, switched on or
+    // off or queued for destruction, or a component added, enabled, disabled, queued or removed.
+    // Caches of what hangs where (the UI's layout order) key on it.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void NoteStructureChange() { ++structureVersion_; }
 
 private:
     friend class GameObject;
     void RunStarts();
     static bool Ticks(const Component* c, uint8_t hook);
-    // Indices into components_ of those whose type has a hook, valid for one components_ version.
+    // Indices into components_ of those whose type has a hook, valid for one components_ version,
+    // and of those among them that would tick, valid for one structure version as well.
     struct HookList {
         uint64_t version = ~uint64_t{0};
         std::vector<uint32_t> at;
+        uint64_t structure = ~uint64_t{0};
+        std::vector<uint32_t> live;
     };
     void RunHook(HookList& list, uint8_t hook, void (Component::*fn)(), bool bounded);
+    void RunHookFrom(size_t i, uint8_t hook, void (Component::*fn)(), bool bounded, size_t n);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void ReleaseComponent(Component* c);
@@ -144,6 +153,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> pendingStart_;
     uint64_t componentsVersion_ = 0;
+    uint64_t structureVersion_ = 0;
     HookList hookLists_[3];  // FixedUpdate, Update, LateUpdate
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -1,10 +1,21 @@
 #include "platform/input/action_map.h"
 
+#include <atomic>
+
 #include "platform/core/log.h"
 #include "platform/input/input_state.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace vr {
+
+namespace {
+// One count for every map, so that no two maps with different keys hold the same version.
+std::atomic<uint64_t> g_versions{0};
+}  // namespace
+
+void ActionMap::Touch() {
+    version_ = ++g_versions;
+}
 
 ActionMap::ActionMap() {
     Declare({"MoveForward", "Move forward", "W", "Up", "Move"});
@@ -18,6 +29,7 @@ ActionMap::ActionMap() {
 void ActionMap::Declare(const ActionDecl& decl) {
     Action a{decl, InputState::KeyFromName(decl.defaultKey), InputState::KeyFromName(decl.fixedKey),
              InputState::KeyFromName(decl.defaultKey)};
+    Touch();
     if (Action* old = FindMutable(decl.id)) {
         *old = a;
         return;
@@ -76,11 +88,13 @@ ActionMap::RebindResult ActionMap::Rebind(std::string_view id, KeyCode key) {
     std::string holder = HolderOf(key, a);
     if (!holder.empty()) return {false, holder};
     a->key = key;
+    Touch();
     return {true, {}};
 }
 
 void ActionMap::ResetToDefaults() {
     for (Action& a : actions_) a.key = a.defaultKey;
+    Touch();
 }
 
 void ActionMap::SaveTo(PrefsStore& store) const {
@@ -94,6 +108,7 @@ void ActionMap::SaveTo(PrefsStore& store) const {
 }
 
 std::vector<std::string> ActionMap::LoadFrom(const PrefsStore& store) {
+    Touch();
     std::vector<std::string> warnings;
     auto warn = [&](std::string line) {
         Log::Warning("{0}", line);

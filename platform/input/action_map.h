@@ -4,6 +4,7 @@
 // in use is refused and names the action holding it. Moved keys are kept in the preference store,
 // one whole number per action under "Controls.<id>"; a stored value that is not a usable key falls
 // back to the default with a warning.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     RebindResult Rebind(std::string_view id, KeyCode key);
     void ResetToDefaults();
 
+    // Changes whenever an action or its keys change. Two maps share a value only when one is a copy
+    // of the other, so a label worked out for one value stays right.
+    uint64_t version() const { return version_; }
+
     // Writes the moved keys to `store` and removes the keys of actions at their defaults.
     void SaveTo(PrefsStore& store) const;
     // Reads what SaveTo wrote. Returns one warning per value it could not use (also logged);
@@ -67,9 +72,11 @@ private:
     // What holds `key` other than action `except`; empty if it is free.
     std::string HolderOf(KeyCode key, const Action* except) const;
     Action* FindMutable(std::string_view id);
+    void Touch();
 
     std::vector<Action> actions_;
     std::vector<std::pair<KeyCode, std::string>> reserved_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace vr

@@ -44,24 +44,40 @@ void KeyBinding::Start() {
     badge_ = Ref<Text>(text);
 }
 
+const KeyBinding::Resolved& KeyBinding::Resolve(const InputState& in) {
+    Resolved& r = resolved_;
+    if (resolvedOnce_ && r.mapVersion == in.actions.version() && r.action == action && r.key == key &&
+        r.altKey == altKey)
+        return r;
+    resolvedOnce_ = true;
+    r.mapVersion = in.actions.version();
+    r.action = action;
+    r.key = key;
+    r.altKey = altKey;
+    r.follows = !action.empty() && in.actions.Find(action);
+    r.keyCode = InputState::KeyFromName(key);
+    r.altCode = InputState::KeyFromName(altKey);
+    r.label = InputState::LabelOf(r.follows ? in.actions.KeyOf(action) : r.keyCode);
+    return r;
+}
+
 void KeyBinding::Update() {
     const InputState* in = State();
     if (!in) return;
+    const Resolved& keys = Resolve(*in);
     if (badge_) {
         // Fingers tap the buttons: a key name means nothing on a touch screen.
         if (badge_->gameObject()->activeSelf() == in->touchSeen)
             badge_->gameObject()->SetActive(!in->touchSeen);
         // The player may have moved the key since the badge was made.
-        std::string label = KeyLabel();
-        if (label != badge_->text) {
-            badge_->SetText(label);
+        if (keys.label != badge_->text) {
+            badge_->SetText(keys.label);
             if (auto* rt = badge_->GetComponent<RectTransform>())
-                rt->sizeDelta.x = label.size() > 2 ? 84.0f : 52.0f;
+                rt->sizeDelta.x = keys.label.size() > 2 ? 84.0f : 52.0f;
         }
     }
-    bool pressed = FollowsAction() ? in->ActionPressed(action)
-                                   : !in->keysTaken && (in->Pressed(InputState::KeyFromName(key)) ||
-                                                        in->Pressed(InputState::KeyFromName(altKey)));
+    bool pressed = keys.follows ? in->ActionPressed(action)
+                                : !in->keysTaken && (in->Pressed(keys.keyCode) || in->Pressed(keys.altCode));
     if (!pressed) return;
     if (auto* button = GetComponent<Button>()) button->Press();
 }

@@ -2,10 +2,12 @@
 // Presses the Button on its object when its key goes down, so one button answers both a tap and
 // a key. The key is the player's key for `action` when one is named (it follows a rebind), else
 // `key`. Shows the key as a small badge at the button's top-right corner.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/input/key_code.h"
 #include "platform/ui/text.h"
 
 namespace vr {
@@ -38,7 +40,18 @@ public:
 private:
     const InputState* State() const;
     bool FollowsAction() const;
+    // What the fields and the player's keys come to, worked out again only when one of them changes.
+    struct Resolved {
+        uint64_t mapVersion = 0;
+        std::string action, key, altKey;
+        bool follows = false;
+        KeyCode keyCode = kNoKey, altCode = kNoKey;
+        std::string label;
+    };
+    const Resolved& Resolve(const InputState& in);
     Ref<Text> badge_;
+    Resolved resolved_;
+    bool resolvedOnce_ = false;
 };
 
 }  // namespace vr

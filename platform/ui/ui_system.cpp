@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -48,49 +49,121 @@ void UISystem::LateUpdate(World& world, float) {
 void UISystem::OnWorldClearing() {
     CancelPointers();
     nodes_.clear();
+    plan_.clear();
+    roots_.clear();
+    planKey_ = {};
 }
 
-void UISystem::Layout() {
-    nodes_.clear();
-    if (!world_) return;
-    std::vector<Canvas*>& roots = roots_;
+void UISystem::CollectRoots(std::vector<Canvas*>& roots) const {
     roots.clear();
     for (Canvas* c : Canvas::Enabled())
         if (&c->world() == world_ && c->isActiveAndEnabled() && IsUiRoot(c)) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : roots) {
-        float s = ScaleOf(*c);
-        UiFrame frame{{0, 0}, {s, s}};
-        Rect whole{{0, 0}, screen_ / s};
-        Visit(c->gameObject(), c->gameObject(), whole, frame, 1);
+}
+
+bool UISystem::PlanIsCurrent() const {
+    // Every way a root canvas can come, go or move in the tree changes the structure version, so
+    // the canvases are still there to read; only their sort order is a plain field.
+    if (planKey_.world != world_ || planKey_.structure != world_->structureVersion()) return false;
+    for (size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i]->sortOrder != planKey_.sortOrders[i]) return false;
+    return true;
+}
+
+void UISystem::BuildPlan() {
+    plan_.clear();
+    CollectRoots(roots_);
+    planKey_.world = world_;
+    planKey_.structure = world_->structureVersion();
+    planKey_.sortOrders.clear();
+    for (Canvas* c : roots_) {
+        planKey_.sortOrders.push_back(c->sortOrder);
+        Plan(c->gameObject(), c->gameObject(), c, -1);
     }
 }
 
-void UISystem::Visit(GameObject* go, GameObject* root, const Rect& parentLocal, const UiFrame& parentFrame,
-                     float alpha) {
-    auto* rt = go->GetComponent<RectTransform>();
-    Rect local = parentLocal;
-    UiFrame frame = parentFrame;
-    // The canvas itself always covers the screen; objects without a RectTransform pass their
-    // parent's rectangle on.
-    if (rt && go != root) {
-        local = rt->LocalRectIn(parentLocal);
-        Vec2 s{go->transform().localScale.x, go->transform().localScale.y};
-        Vec2 pivotPos = local.min + local.size() * rt->pivot;
-        // Scale about the pivot, inside the parent's mapping.
-        frame.scale = parentFrame.scale * s;
-        frame.offset = parentFrame.offset + parentFrame.scale * pivotPos * (Vec2{1, 1} - s);
-    }
-    Vec2 a = frame.Apply(local.min), b = frame.Apply(local.max);
-    Rect screen{glm::min(a, b), glm::max(a, b)};
-    if (rt) rt->SetLayout(local, frame, screen);
-    if (auto* pa = go->GetComponent<PanelAnimator>(); pa && pa->enabled()) alpha *= pa->alpha();
-    if (auto* button = go->GetComponent<Button>()) button->ApplyTint();
-    nodes_.push_back({go, root, screen, frame, alpha});
+void UISystem::Plan(GameObject* go, GameObject* root, Canvas* canvas, int parent) {
+    const int at = static_cast<int>(plan_.size());
+    Step& step = plan_.emplace_back();
+    step.object = go;
+    step.root = root;
+    step.canvas = canvas;
+    step.rect = go->GetComponent<RectTransform>();
+    step.panel = go->GetComponent<PanelAnimator>();
+    step.button = go->GetComponent<Button>();
+    step.parent = parent;
     for (Transform* child : go->transform().children()) {
         GameObject* c = child->gameObject();
-        if (c->activeSelf()) Visit(c, root, local, frame, alpha);
+        if (c->activeSelf()) Plan(c, root, nullptr, at);
+    }
+}
+
+void UISystem::Layout() {
+    if (!world_) {
+        nodes_.clear();
+        return;
+    }
+    bool fresh = false;
+    if (!PlanIsCurrent()) {
+        BuildPlan();
+        fresh = true;
+    }
+    nodes_.resize(plan_.size());
+    locals_.resize(plan_.size());
+    moved_.resize(plan_.size());
+    for (size_t i = 0; i < plan_.size(); ++i) {
+        Step& step = plan_[i];
+        const bool isRoot = step.parent < 0;
+        const auto p = static_cast<size_t>(isRoot ? 0 : step.parent);
+        Inputs in;
+        float rootScale = 1;
+        if (isRoot) {
+            rootScale = ScaleOf(*step.canvas);
+            in.sizeDelta = screen_;  // see Inputs
+            in.scale = {rootScale, rootScale};
+        } else if (step.rect) {
+            const RectTransform& rt = *step.rect;
+            const Vec3& scale = step.object->transform().localScale;
+            in = {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
+            in.scale = {scale.x, scale.y};
+        }
+        // Most frames nothing in the UI moves: a node whose inputs and parent are as last time
+        // keeps its rectangle.
+        const bool moved = fresh || (!isRoot && moved_[p]) || std::memcmp(&in, &step.last, sizeof in) != 0;
+        moved_[i] = moved;
+        if (moved) {
+            step.last = in;
+            Rect local;
+            UiFrame frame;
+            if (isRoot) {
+                // The canvas itself always covers the screen.
+                frame = {{0, 0}, {rootScale, rootScale}};
+                local = {{0, 0}, screen_ / rootScale};
+            } else {
+                local = locals_[p];
+                frame = nodes_[p].frame;
+                // Objects without a RectTransform pass their parent's rectangle on.
+                if (step.rect) {
+                    const UiFrame& parentFrame = nodes_[p].frame;
+                    local = step.rect->LocalRectIn(local);
+                    Vec2 pivotPos = local.min + local.size() * step.rect->pivot;
+                    // Scale about the pivot, inside the parent's mapping.
+                    frame.scale = parentFrame.scale * in.scale;
+                    frame.offset =
+                        parentFrame.offset + parentFrame.scale * pivotPos * (Vec2{1, 1} - in.scale);
+                }
+            }
+            Vec2 a = frame.Apply(local.min), b = frame.Apply(local.max);
+            Rect screen{glm::min(a, b), glm::max(a, b)};
+            if (step.rect) step.rect->SetLayout(local, frame, screen);
+            locals_[i] = local;
+            nodes_[i] = {step.object, step.root, screen, frame, 1};
+        }
+        float alpha = isRoot ? 1 : nodes_[p].alpha;
+        if (step.panel && step.panel->enabled()) alpha *= step.panel->alpha();
+        if (step.button) step.button->ApplyTint();
+        nodes_[i].alpha = alpha;
     }
 }
 

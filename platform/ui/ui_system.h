@@ -10,6 +10,7 @@
 // a raycast target (an interactable button, a joystick, an Image or Text with raycastTarget) and goes
 // to the nearest button or joystick at or above it; if that button is not interactable, or there is
 // none, the click is swallowed there.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Joystick;
+class PanelAnimator;
 class World;
 
 class UISystem : public System {
@@ -37,8 +39,9 @@ public:
     // Screen pixels per reference pixel for a canvas on the current screen.
     float ScaleOf(const Canvas& canvas) const;
 
-    // Recomputes every active RectTransform's screen rectangle (also done each frame after LateUpdate
-    // and before every query below).
+    // Brings every active RectTransform's screen rectangle up to date (also done each frame after
+    // LateUpdate and before every query below). Only what changed since the last layout is worked
+    // out again, so a world has one UISystem writing its rectangles.
     void Layout();
 
     // Topmost raycast target under a screen point (nullptr: nothing of the UI is there).
@@ -89,15 +92,46 @@ private:
         Ref<Joystick> joystick;
     };
 
-    void Visit(GameObject* go, GameObject* root, const Rect& parentLocal, const UiFrame& parentFrame,
-               float alpha);
+    // The order Layout walks, with each node's components looked up once: rebuilt only when the
+    // tree's shape or the root canvases change, so a quiet frame only does the arithmetic.
+    // What a node's rectangle is worked out from, besides its parent's; compared bit for bit. A root
+    // canvas keeps the screen size in sizeDelta and its scale in scale.
+    struct Inputs {
+        Vec2 anchorMin{0, 0}, anchorMax{0, 0}, pivot{0, 0}, anchoredPosition{0, 0}, sizeDelta{0, 0};
+        Vec2 scale{0, 0};
+    };
+    struct Step {
+        Inputs last;  // as of this node's last layout
+        GameObject* object;
+        GameObject* root;
+        Canvas* canvas;  // set on a root canvas' own node
+        RectTransform* rect;
+        PanelAnimator* panel;
+        Button* button;
+        int parent;  // index into plan_, -1 for a root canvas
+    };
+    struct PlanKey {
+        const World* world = nullptr;
+        uint64_t structure = ~uint64_t{0};
+        std::vector<int> sortOrders;
+        bool operator==(const PlanKey&) const = default;
+    };
+    void CollectRoots(std::vector<Canvas*>& roots) const;
+    bool PlanIsCurrent() const;
+    void BuildPlan();
+    void Plan(GameObject* go, GameObject* root, Canvas* canvas, int parent);
+
     Hit HitAt(Vec2 pos) const;
     bool Release(int pointerId, Vec2 pos, bool allowClick);
     void AppendItems(const Node& node, std::vector<DrawItem>& out) const;
 
     World* world_;
     Vec2 screen_{1920, 1080};
-    std::vector<Node> nodes_;  // painting order; rebuilt by every Layout
+    std::vector<Node> nodes_;  // painting order; one per plan_ step, refreshed by every Layout
+    std::vector<Step> plan_;
+    std::vector<Rect> locals_;    // each node's rectangle in its own layout units
+    std::vector<uint8_t> moved_;  // laid out afresh this pass, so its children are too
+    PlanKey planKey_;
     std::map<int, Capture> captures_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/input/key_binding.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "tests/game/state/play_session.h"
@@ -154,6 +155,46 @@ TEST(ControlsLegend, AfterARebindTheCardNamesTheNewKey) {
     ASSERT_TRUE(keys.Rebind("Approve", SDL_SCANCODE_U).ok);
     s.Frame();
     EXPECT_EQ(Rows(s)["Approve"], "U");
+}
+
+TEST(ControlsLegend, WhateverReplacesTheKeysWhileTheCardIsUpTheCardFollows) {
+    struct Case {
+        const char* what;
+        std::function<void(ActionMap& keys, const ActionMap& before)> change;
+    };
+    const Case cases[] = {
+        {"back to the defaults", [](ActionMap& keys, const ActionMap&) { keys.ResetToDefaults(); }},
+        // A copy taken before the rebind is older than the map it replaces, not newer.
+        {"an earlier copy put back", [](ActionMap& keys, const ActionMap& before) { keys = before; }},
+        // Another map with as many changes behind it as the one it replaces.
+        {"another map put in",
+         [](ActionMap& keys, const ActionMap& before) {
+             ActionMap other = before;
+             ASSERT_TRUE(other.Rebind("Pick", SDL_SCANCODE_K).ok);
+             keys = other;
+         }},
+        {"read back from a store",
+         [](ActionMap& keys, const ActionMap&) {
+             PrefsStore store;
+             store.SetInt(std::string(ActionMap::kPrefsPrefix) + "Pick", SDL_SCANCODE_J);
+             EXPECT_TRUE(keys.LoadFrom(store).empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaySession s;
+        ActionMap& keys = s.input.actions;
+        const ActionMap before = keys;
+        ASSERT_TRUE(keys.Rebind("Pick", SDL_SCANCODE_G).ok);
+        s.SkipFlyIn();
+        ASSERT_EQ(Rows(s)["Pick"], "G");
+        c.change(keys, before);
+        s.Frame();
+        std::map<std::string, std::string> want;
+        for (const auto& [action, key] : ControlsLegend::Rows(keys)) want[action] = key;
+        EXPECT_EQ(Rows(s), want);
+        EXPECT_NE(Rows(s)["Pick"], "G");
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -114,6 +116,102 @@ TEST(FrameHooks, ComponentsAddedOrRemovedMidFrameLeaveTheRestOfTheFrameIntact) {
     world.Step();
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Ticker.Update"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Last"), 1);
+}
+
+struct Switcher : Component {
+    std::function<void()> once;
+    void Update() override {
+        g_calls.push_back("Switch");
+        if (once) std::exchange(once, nullptr)();
+    }
+};
+
+// What an earlier hook switches on or off in a frame counts from the next hook on, as when every
+// component is looked at in turn.
+TEST(FrameHooks, WhatAHookSwitchesOnOrOffTicksOrStopsFromTheNextHookOn) {
+    struct Objects {
+        GameObject* first;  // before the switcher
+        Switcher* switcher;
+        GameObject* later;
+        Named* laterHook;
+        GameObject* parked;  // switched off once started
+        Named* resting;      // disabled once started
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Objects&)> change;
+        std::vector<std::string> frame, next;
+    };
+    const Case cases[] = {
+        {"nothing", [](Objects&) {}, {"First", "Switch", "Later"}, {"First", "Switch", "Later"}},
+        {"a later object switched off",
+         [](Objects& o) { o.later->SetActive(false); },
+         {"First", "Switch"},
+         {"First", "Switch"}},
+        {"a later object switched back on",
+         [](Objects& o) { o.parked->SetActive(true); },
+         {"First", "Switch", "Later", "Parked"},
+         {"First", "Switch", "Later", "Parked"}},
+        {"a later hook enabled again",
+         [](Objects& o) { o.resting->SetEnabled(true); },
+         {"First", "Switch", "Later", "Resting"},
+         {"First", "Switch", "Later", "Resting"}},
+        {"a later object moved under a switched-off one",
+         [](Objects& o) { o.later->transform().SetParent(&o.parked->transform()); },
+         {"First", "Switch"},
+         {"First", "Switch"}},
+        {"an earlier object switched off",
+         [](Objects& o) { o.first->SetActive(false); },
+         {"First", "Switch", "Later"},
+         {"Switch", "Later"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        Objects o{};
+        o.first = world.CreateObject("First");
+        o.first->AddComponent<Named>()->label = "First";
+        o.switcher = world.CreateObject("Switcher")->AddComponent<Switcher>();
+        o.later = world.CreateObject("Later");
+        o.laterHook = o.later->AddComponent<Named>();
+        o.laterHook->label = "Later";
+        o.parked = world.CreateObject("Parked");
+        o.parked->AddComponent<Named>()->label = "Parked";
+        o.resting = world.CreateObject("Resting")->AddComponent<Named>();
+        o.resting->label = "Resting";
+        world.Step();  // all started
+        o.parked->SetActive(false);
+        o.resting->SetEnabled(false);
+        world.Step();
+        o.switcher->once = [&] { c.change(o); };
+        g_calls.clear();
+        world.Step();
+        EXPECT_EQ(g_calls, c.frame);
+        g_calls.clear();
+        world.Step();
+        EXPECT_EQ(g_calls, c.next);
+    }
+}
+
+struct Both : Component {
+    void Update() override { g_calls.push_back("Both.Update"); }
+    void LateUpdate() override { g_calls.push_back("Both.Late"); }
+};
+
+// Started between two frames, with nothing else changing: every hook it has runs from then on.
+TEST(FrameHooks, AComponentSwitchedOnBeforeItEverStartedTicksOnceStarted) {
+    g_calls.clear();
+    World world;
+    GameObject* sleeper = world.CreateObject("Sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Both>();
+    auto* switcher = world.CreateObject("Switcher")->AddComponent<Switcher>();
+    world.Step();
+    switcher->once = [sleeper] { sleeper->SetActive(true); };
+    world.Step();  // switched on after its turn; starts at the next frame
+    g_calls.clear();
+    world.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Both.Update", "Switch", "Both.Late"}));
 }
 
 }  // namespace

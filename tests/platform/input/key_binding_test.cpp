@@ -119,6 +119,32 @@ TEST_F(KeyBindingTest, TheBadgeLeavesOnceAFingerTouchesTheScreen) {
     EXPECT_EQ(clicks, 1) << "the key still works";
 }
 
+TEST_F(KeyBindingTest, KeysGivenAfterTheFirstFrameAreTheOnesThatPress) {
+    Text* badge = world.Find("Canvas/UseButton/KeyHint")->GetComponent<Text>();
+    ASSERT_EQ(badge->text, "F");
+    binding->key = "H";
+    binding->altKey = "";
+    world.Step();
+    EXPECT_EQ(badge->text, "H");
+    Tap(SDL_SCANCODE_F);
+    input->SetKey(kMouseLeft, true);
+    world.Step();
+    input->SetKey(kMouseLeft, false);
+    world.Step();
+    EXPECT_EQ(clicks, 0) << "the old keys press nothing";
+    Tap(SDL_SCANCODE_H);
+    EXPECT_EQ(clicks, 1);
+
+    // Naming an action that exists hands the button to the action's key.
+    input->actions.Declare({"Grab", "Grab", "G", "", ""});
+    binding->action = "Grab";
+    world.Step();
+    EXPECT_EQ(badge->text, "G");
+    Tap(SDL_SCANCODE_H);
+    Tap(SDL_SCANCODE_G);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST(KeyNames, NamesResolveCaseInsensitivelyAndUnknownOnesDoNothing) {
     EXPECT_EQ(InputState::KeyFromName("e"), SDL_SCANCODE_E);
     EXPECT_EQ(InputState::KeyFromName("Space"), SDL_SCANCODE_SPACE);
