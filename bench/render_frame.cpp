@@ -9,11 +9,19 @@
 // draw_calls shows batching at work (a few, whatever the number of shapes and meshes);
 // triangles are those turned toward the camera.
 // The first frame is saved to /tmp/render_bench.png to look at.
+//
+//   LP_NUM_THREADS=2 build/bench_render_frame --overdraw [seconds]
+//
+// prints instead where the guard's view's pixels go (at 14 s unless told): screens rasterised,
+// passing the depth test and left showing, and the objects that rasterise most for least shown.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/world/game_world.h"
@@ -23,6 +31,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/offscreen_context.h"
+#include "platform/render/gl/overdraw_probe.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -220,6 +229,7 @@ void Report(benchmark::State& state, const Renderer& renderer, std::vector<doubl
     state.counters["renderers"] = static_cast<double>(renderers);
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["occluded"] = static_cast<double>(renderer.stats().occluded);
     state.counters["mean_ms"] = mean;
     state.counters["p99_ms"] = p99;
     std::printf("render %s, %zu shapes, %d draw calls at %dx%d: mean %.2f ms, p99 %.2f ms over %zu frames\n",
@@ -261,6 +271,22 @@ void BM_RenderStreet(benchmark::State& state) {
     Report(state, renderer, std::move(ms), world.FindObjectsOfType<MeshRenderer>().size(), "street");
 }
 
+// The gameplay scene as the guard sees it `seconds` in; the reason in `error` when it will not load.
+bool LoadGuardView(GameWorld& world, double seconds, std::string& error) {
+    RegisterUiComponents();
+    RegisterAudioComponents();
+    RegisterAnimationComponents();
+    Network::SetOverride(true);
+    Log::SetPrintLevel(LogLevel::Off);
+    LoadResult loaded = SceneManager::Of(world)->LoadSceneNow("Gameplay");
+    if (!loaded.ok()) {
+        error = loaded.message();
+        return false;
+    }
+    while (world.time.time < seconds) world.Step();
+    return true;
+}
+
 // The gameplay scene run to 14 s, then drawn while it goes on (logic steps are not timed).
 void BM_RenderGuardView(benchmark::State& state) {
     static OffscreenContext context;
@@ -269,18 +295,12 @@ void BM_RenderGuardView(benchmark::State& state) {
         state.SkipWithError(context.error().c_str());
         return;
     }
-    RegisterUiComponents();
-    RegisterAudioComponents();
-    RegisterAnimationComponents();
-    Network::SetOverride(true);
-    Log::SetPrintLevel(LogLevel::Off);
     GameWorld world;
-    LoadResult loaded = SceneManager::Of(world)->LoadSceneNow("Gameplay");
-    if (!loaded.ok()) {
-        state.SkipWithError(loaded.message().c_str());
+    std::string error;
+    if (!LoadGuardView(world, 14.0, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    while (world.time.time < 14.0) world.Step();
     Renderer renderer;
     if (!renderer.Init()) {
         state.SkipWithError(renderer.error().c_str());
@@ -303,12 +323,150 @@ void BM_RenderGuardView(benchmark::State& state) {
            "guard's view at 14 s");
 }
 
+// The same frames drawn by two renderers in turn, one leaving out what it found hidden and one
+// drawing everything: the pair sees the same moment of the machine, so the difference holds up
+// when other work shares it.
+void BM_GuardViewOcclusionAB(benchmark::State& state) {
+    static OffscreenContext context;
+    static bool created = context.Create(kWidth, kHeight);
+    if (!created) {
+        state.SkipWithError(context.error().c_str());
+        return;
+    }
+    GameWorld world;
+    std::string error;
+    if (!LoadGuardView(world, 14.0, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Renderer on, off;
+    if (!on.Init() || !off.Init()) {
+        state.SkipWithError(on.error().empty() ? off.error().c_str() : on.error().c_str());
+        return;
+    }
+    off.SetOcclusionCulling(false);
+    std::vector<double> onMs, offMs, onCpu, offCpu;
+    size_t fewest = SIZE_MAX, most = 0, leftOutSum = 0;
+    auto since = [](auto start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        world.Step();
+        // Each goes first every other frame, so neither gains from the order.
+        const bool onFirst = onMs.size() % 2 == 0;
+        for (Renderer* r : {onFirst ? &on : &off, onFirst ? &off : &on}) {
+            auto start = std::chrono::steady_clock::now();
+            r->Render(world, kWidth, kHeight);
+            (r == &on ? onCpu : offCpu).push_back(since(start));
+            context.Present();
+            (r == &on ? onMs : offMs).push_back(since(start));
+        }
+        fewest = std::min(fewest, on.stats().occluded);
+        most = std::max(most, on.stats().occluded);
+        leftOutSum += on.stats().occluded;
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["on_ms"] = median(onMs);
+    state.counters["off_ms"] = median(offMs);
+    state.counters["on_submit_ms"] = median(onCpu);
+    state.counters["off_submit_ms"] = median(offCpu);
+    state.counters["occluded_min"] = static_cast<double>(fewest);
+    state.counters["occluded_max"] = static_cast<double>(most);
+    state.counters["occluded_mean"] = static_cast<double>(leftOutSum) / static_cast<double>(onMs.size());
+    std::printf(
+        "guard's view at 14 s, medians: leaving hidden shapes out %.2f ms, drawing all %.2f ms (%zu left "
+        "out)\n",
+        median(onMs), median(offMs), on.stats().occluded);
+}
+
 }  // namespace
 
+BENCHMARK(BM_GuardViewOcclusionAB)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_RenderGuardView)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Arg: copies of an 8-shape row added behind the street (1 = the street alone, 0 = no camera:
 // only the sky, the floor of what a frame costs here).
 BENCHMARK(BM_RenderStreet)->Arg(0)->Arg(1)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(120);
 
-BENCHMARK_MAIN();
+namespace {
+
+int PrintOverdraw(double seconds) {
+    OffscreenContext context;
+    if (!context.Create(kWidth, kHeight)) {
+        std::fprintf(stderr, "no GL context: %s\n", context.error().c_str());
+        return 1;
+    }
+    GameWorld world;
+    std::string error;
+    if (!LoadGuardView(world, seconds, error)) {
+        std::fprintf(stderr, "the gameplay scene does not load: %s\n", error.c_str());
+        return 1;
+    }
+    Renderer renderer;
+    if (!renderer.Init()) {
+        std::fprintf(stderr, "%s\n", renderer.error().c_str());
+        return 1;
+    }
+    // A few frames first, so the renderer has found what is hidden; what it leaves out is left out here.
+    for (int i = 0; i < 24; ++i) {
+        renderer.Render(world, kWidth, kHeight);
+        context.Present();
+    }
+    renderer.Render(world, kWidth, kHeight);
+    const std::vector<const void*> leftOut = renderer.occlusion().leftOutIds();
+    if (!leftOut.empty()) {
+        OverdrawReport all = MeasureOverdraw(world, kWidth, kHeight);
+        std::printf(
+            "without leaving anything out: rasterised %.2f screens, passed depth %.2f, showing %.2f\n",
+            all.Screens(all.Total(&OverdrawEntry::rasterised)),
+            all.Screens(all.Total(&OverdrawEntry::passed)), all.Screens(all.Total(&OverdrawEntry::visible)));
+    }
+    OverdrawReport r = MeasureOverdraw(world, kWidth, kHeight, leftOut);
+    std::printf("the renderer leaves out %zu shapes found hidden\n", leftOut.size());
+    uint64_t hiddenRaster = 0;
+    size_t hidden = 0;
+    for (const OverdrawEntry& e : r.entries)
+        if (e.visible == 0) ++hidden, hiddenRaster += e.rasterised;
+    std::printf(
+        "overdraw at %.1f s, %dx%d, %zu pieces: rasterised %.2f screens, passed depth %.2f, showing %.2f;"
+        " %zu pieces show nothing and rasterise %.2f screens\n",
+        seconds, kWidth, kHeight, r.entries.size(), r.Screens(r.Total(&OverdrawEntry::rasterised)),
+        r.Screens(r.Total(&OverdrawEntry::passed)), r.Screens(r.Total(&OverdrawEntry::visible)), hidden,
+        r.Screens(hiddenRaster));
+    std::vector<OverdrawEntry> worst = r.entries;
+    auto waste = [](const OverdrawEntry& e) { return e.rasterised - std::min(e.rasterised, e.visible); };
+    std::sort(worst.begin(), worst.end(),
+              [&](const OverdrawEntry& a, const OverdrawEntry& b) { return waste(a) > waste(b); });
+    std::printf("%-52s %10s %10s %10s\n", "object (most rasterised for least shown)", "rasterised", "passed",
+                "showing");
+    for (size_t i = 0; i < std::min<size_t>(25, worst.size()); ++i) {
+        const OverdrawEntry& e = worst[i];
+        std::string name = "?";
+        if (e.source) {
+            // Objects carry several shapes: name the part by its place among them.
+            auto parts = e.source->gameObject()->GetComponents<MeshRenderer>();
+            size_t at = std::find(parts.begin(), parts.end(), e.source) - parts.begin();
+            name = e.source->gameObject()->Path() + "#" + std::to_string(at) + " " +
+                   std::string(EnumNames<MeshShape>::names[static_cast<size_t>(e.source->shape)]);
+        }
+        if (e.hull) name += " (hull)";
+        std::printf("%-52s %10.3f %10.3f %10.3f\n", name.c_str(), r.Screens(e.rasterised),
+                    r.Screens(e.passed), r.Screens(e.visible));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--overdraw") == 0)
+        return PrintOverdraw(argc > 2 ? std::atof(argv[2]) : 14.0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -22,7 +22,7 @@ Vec4 Rgba(const Color& c) {
 
 InstanceData ShapeInstance(const MeshRenderer& m, const Mat4& model) {
     Vec3 glow = Rgb(m.emissive) * m.emissiveStrength;
-    return {model, Rgba(m.color), Vec4(glow, m.unlit ? 1.0f : 0.0f), Vec4(-1)};
+    return {model, Rgba(m.color), Vec4(glow, m.unlit ? 1.0f : 0.0f), Vec4(-1), &m};
 }
 
 // The shape fills its unit box: a sphere of half its diagonal holds it.
@@ -201,7 +201,8 @@ const RenderScene& SceneGatherer::Gather(const World& world, const Camera* camer
                         ++s.culled;
                         continue;
                     }
-                    InstanceData d{model, Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth), Vec4(-1)};
+                    InstanceData d{model, Rgba(o->outlineColor), Vec4(0, 0, 0, o->outlineWidth), Vec4(-1),
+                                   part};
                     // Same sides as the shape it wraps, so the hull follows its facets.
                     Add(s.outlines, outlineSlots_, view.Key(*part, model, centre), d);
                 }

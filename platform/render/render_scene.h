@@ -11,6 +11,7 @@ namespace vr {
 
 class World;
 class Camera;
+class MeshRenderer;
 
 // One drawn copy of a mesh: where it is, its colour and glow, the lights that reach it.
 struct InstanceData {
@@ -18,6 +19,7 @@ struct InstanceData {
     Vec4 color;
     Vec4 extra;   // shapes: emissive rgb (times strength) and unlit in a; outlines: width in a
     Vec4 lights;  // indices into RenderScene::pointLights of the lights that reach it, -1 for none
+    const MeshRenderer* source = nullptr;  // who it came from: its identity from frame to frame
 };
 
 struct MeshBatch {

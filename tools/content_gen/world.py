@@ -238,13 +238,12 @@ def club_walls():
                                ("WallOverDoor", 3.0, 4.8, 1.6, 4.4)]:
         walls.append(obj(name, [cx, cy, 8.2], components=[mesh("Box", [w, h, 0.4], WALL),
                                                          box_collider([w, h, 0.4])]))
-    # The rest of the building, behind the lobby.
-    body = [
-        mesh("Box", [14.5, 7.0, 12], WALL_DARK, offset=[-6.75, 3.5, 14.4]),
-        mesh("Box", [8.5, 7.0, 12], WALL_DARK, offset=[9.75, 3.5, 14.4]),
-        mesh("Box", [5.0, 7.0, 7.6], WALL_DARK, offset=[3.0, 3.5, 16.6]),
-        mesh("Box", [5.0, 3.8, 4.4], WALL_DARK, offset=[3.0, 5.1, 10.6]),
-    ]
+    # The rest of the building, behind the lobby: only its roof ever shows (from the opening shot's
+    # height), so it is a thin lid over the front walls rather than solid blocks the walls hide.
+    roof_y, lid = 7.0, 0.1
+    body = [mesh("Box", [w, lid, d], WALL_DARK, offset=[x, roof_y - lid / 2, z])
+            for w, d, x, z in ((14.5, 12, -6.75, 14.4), (8.5, 12, 9.75, 14.4), (5.0, 7.6, 3.0, 16.6),
+                               (5.0, 4.4, 3.0, 10.6))]
     walls.append(obj("ClubBody", [0, 0, 0], components=body))
     return walls
 

@@ -29,6 +29,7 @@ Renderer::~Renderer() {
 void Renderer::Release() {
     if (!ready_) return;
     sky_.Release();
+    occlusion_.Release();
     if (skyQuery_) glDeleteQueries(1, &skyQuery_);
     skyQuery_ = 0;
     skyQueryPending_ = false;
@@ -86,7 +87,7 @@ bool Renderer::Init() {
             return false;
         }
     }
-    if (!sky_.Init(error_)) {
+    if (!sky_.Init(error_) || !occlusion_.Init(error_)) {
         Release();
         return false;
     }
@@ -313,7 +314,11 @@ void Renderer::Render(const World& world, int width, int height) {
         glUseProgram(meshProgram_);
         setUniforms(meshU_, false);
         glCullFace(GL_BACK);
-        shapes_.Build(scene.batches, false, &scene.eye);
+        occlusion_.Collect();
+        const std::vector<MeshBatch>& drawn =
+            occlusion_.Visible(scene.batches, scene.outlines, viewProj, ScreenPixelsPerUnit(proj, 1));
+        stats_.occluded = occlusion_.leftOut();
+        shapes_.Build(drawn, false, &scene.eye);
         stats_.drawCalls += DrawGeometry(shapes_);
         if (!scene.outlines.empty()) {
             // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
@@ -325,6 +330,7 @@ void Renderer::Render(const World& world, int width, int height) {
             glCullFace(GL_BACK);
         }
         glEnable(GL_DEPTH_TEST);
+        stats_.occlusionTests = occlusion_.TestBounds();
         if (sky) stats_.drawCalls += DrawSky(scene.look, view, proj, height);
         DrawParticles(scene, viewProj, right, up);
     } else {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/occlusion_queries.h"
 #include "platform/render/gl/sky.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/sky_visibility.h"
@@ -19,7 +20,9 @@ class World;
 struct RenderStats {
     int drawCalls = 0;
     bool skyDrawn = false;
-    size_t instances = 0;  // shapes and hulls
+    size_t instances = 0;    // shapes and hulls
+    size_t occluded = 0;     // large shapes left out because earlier frames found them hidden
+    int occlusionTests = 0;  // bounds drawn to ask whether large shapes show; not in drawCalls
     size_t triangles = 0;
     size_t particles = 0;
 };
@@ -45,6 +48,9 @@ public:
     void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
 
     const RenderStats& stats() const { return stats_; }
+    const OcclusionQueries& occlusion() const { return occlusion_; }
+    // Leaving out large shapes found hidden; on unless turned off (to measure what it saves).
+    void SetOcclusionCulling(bool on) { occlusion_.SetEnabled(on); }
 
 private:
     // Uploads `geometry` and draws its ranges; returns the draw calls made.
@@ -71,6 +77,7 @@ private:
     WorldGeometry shapes_, hulls_;
     SkyPainter sky_;
     SkyVisibility skyVisibility_;
+    OcclusionQueries occlusion_;
     GLuint skyQuery_ = 0;
     bool skyQueryPending_ = false;
     Mat4 skyQueryView_{1};

@@ -147,6 +147,26 @@ TEST_F(GlRenderTest, PointLightColoursWhatIsInRangeOnly) {
     EXPECT_LT(unlit.r + unlit.g + unlit.b, 15);
 }
 
+TEST_F(GlRenderTest, EveryLightThatReachesAShapeAddsToIt) {
+    // Up to four lamps in front of one box, each as bright as the others: each one added must
+    // show, the fourth as much as the first.
+    auto* look = world.CreateObject("Look")->AddComponent<RenderSettings>();
+    look->ambient = {0, 0, 0, 1};
+    Box({0, 0, 4}, {1, 1, 1, 1});
+    int last = 0;
+    for (int lamps = 1; lamps <= RenderScene::kLightsPerInstance; ++lamps) {
+        auto* lamp = world.CreateObject("Lamp")->AddComponent<Light>();
+        lamp->gameObject()->transform().localPosition = {0.1f * static_cast<float>(lamps - 2), 0, 2.8f};
+        lamp->color = {1, 1, 1, 1};
+        lamp->intensity = 0.15f;
+        lamp->range = 3;
+        Draw();
+        int now = Centre().r;
+        EXPECT_GT(now, last + 8) << lamps << " lamps";
+        last = now;
+    }
+}
+
 TEST_F(GlRenderTest, FogSwallowsFarShapes) {
     auto* look = world.CreateObject("Look")->AddComponent<RenderSettings>();
     look->fogColor = {0, 0.5f, 0, 1};
@@ -276,6 +296,53 @@ TEST_F(GlRenderTest, AHiddenSkyIsLeftOutWithTheSamePictureAndComesBackWhenUncove
     for (int i = 0; i <= SkyVisibility::kRecheckFrames + 2 && now != open; ++i) now = frame();
     EXPECT_EQ(now, open) << "the sky did not come back";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), open) << "frame " << i << " after it came back";
+}
+
+TEST_F(GlRenderTest, AHiddenBoxIsLeftOutWithTheSamePictureAndComesBackWhenUncovered) {
+    Renderer own;
+    ASSERT_TRUE(own.Init()) << own.error();
+    auto frame = [&] {
+        own.Render(world, kWidth, kHeight);
+        return own.ReadPixels();
+    };
+    MeshRenderer* wall = Box({0, 0, 3}, {0.2f, 0.6f, 0.3f, 1});
+    wall->size = {20, 20, 0.5f};
+    // Large on screen, straight behind the wall.
+    MeshRenderer* hidden = Box({0, 0, 12}, {1, 0, 0, 1});
+    hidden->size = {12, 12, 12};
+    const std::vector<uint8_t> first = frame();
+    ASSERT_EQ(own.stats().occluded, 0u) << "nothing is known yet: everything is drawn";
+    size_t leftOut = 0;
+    for (int i = 0; i < OcclusionVisibility::kRecheckFrames + 4; ++i) {
+        EXPECT_EQ(frame(), first) << "frame " << i;
+        leftOut = std::max(leftOut, own.stats().occluded);
+    }
+    EXPECT_EQ(leftOut, 1u) << "the box behind the wall is left out, the wall never";
+
+    // Outlined, it is drawn: its hull would show through where the shape is missing.
+    auto* outline = hidden->gameObject()->AddComponent<Outline>();
+    frame();
+    EXPECT_EQ(own.stats().occluded, 0u) << "an outlined shape is left out";
+    outline->SetEnabled(false);
+
+    // The view turns a little: still hidden, but the old finding no longer holds.
+    camera->gameObject()->transform().localRotation = Euler(0, 2, 0);
+    frame();
+    EXPECT_EQ(own.stats().occluded, 0u) << "drawn again as soon as the view changes";
+
+    // The wall goes: the box must show, as a renderer that never saw the wall draws it.
+    wall->gameObject()->SetActive(false);
+    Renderer fresh;
+    ASSERT_TRUE(fresh.Init()) << fresh.error();
+    fresh.Render(world, kWidth, kHeight);
+    const std::vector<uint8_t> open = fresh.ReadPixels();
+    std::vector<uint8_t> now;
+    for (int i = 0; i <= OcclusionVisibility::kRecheckFrames + 2 && now != open; ++i) now = frame();
+    EXPECT_EQ(now, open) << "the box did not come back";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame(), open) << "frame " << i << " after it came back";
+        EXPECT_EQ(own.stats().occluded, 0u);
+    }
 }
 
 }  // namespace
