@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "app/window/ui_runs.h"
 #include "app/window/ui_shapes.h"
@@ -33,6 +34,12 @@ noperspective in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
+// Most UI pixels are the straight insides of panels: plain colour, nothing to work out.
+constexpr const char* kFlat = R"(#version 330 core
+noperspective in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
 // Shape UVs (see ui_shapes.h) carry the distance to a circle's centre in radii or across a stroke
 // in half widths: the edge is where that reaches 1, anti-aliased over one pixel. The gradient is
 // taken before abs() so a thin stroke's centre line does not flatten it.
@@ -54,9 +61,7 @@ void main() {
 )";
 
 // Below about a 64x64 tile of plain colour a program switch is not worth it.
-constexpr float kMinSolidArea = 4096;
-
-constexpr GLenum kIndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+constexpr float kMinFlatArea = 4096;
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -77,8 +82,9 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }  // namespace
 
 UiGlRenderer::~UiGlRenderer() {
-    if (textured_.id) glDeleteProgram(textured_.id);
-    if (solid_.id) glDeleteProgram(solid_.id);
+    stats_.reset();
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
     if (atlas_) glDeleteTextures(1, &atlas_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -114,9 +120,13 @@ bool UiGlRenderer::Init() {
     ImGuiIO& io = ImGui::GetIO();
     io.BackendRendererName = "velvetrope_gl3";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    if (!Build(textured_, kVertex, kTextured) || !Build(solid_, kVertex, kSolid)) return false;
-    glUseProgram(textured_.id);
-    glUniform1i(glGetUniformLocation(textured_.id, "uAtlas"), 0);
+    Program& atlas = programs_[static_cast<int>(UiKind::Atlas)];
+    if (!Build(programs_[static_cast<int>(UiKind::Flat)], kVertex, kFlat) ||
+        !Build(programs_[static_cast<int>(UiKind::Shape)], kVertex, kSolid) ||
+        !Build(atlas, kVertex, kTextured))
+        return false;
+    glUseProgram(atlas.id);
+    glUniform1i(glGetUniformLocation(atlas.id, "uAtlas"), 0);
     glUseProgram(0);
 
     unsigned char* pixels = nullptr;
@@ -152,18 +162,24 @@ bool UiGlRenderer::Init() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                           reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
     glBindVertexArray(0);
+    if (std::getenv("VR_UI_STATS")) stats_ = std::make_unique<UiGlStats>(true);
     return true;
+}
+
+void UiGlRenderer::KeepStats() {
+    if (!stats_) stats_ = std::make_unique<UiGlStats>(false);
 }
 
 void UiGlRenderer::Use(const Program& p, const float xform[4]) {
     if (current_ == &p) return;
     current_ = &p;
+    if (stats_) stats_->SwitchedProgram();
     glUseProgram(p.id);
     glUniform4fv(p.xform, 1, xform);
 }
 
 void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
-    if (!data || data->CmdListsCount == 0 || fbWidth <= 0 || fbHeight <= 0 || !textured_.id) return;
+    if (!data || data->CmdListsCount == 0 || fbWidth <= 0 || fbHeight <= 0 || !programs_[0].id) return;
     const ImVec2 pos = data->DisplayPos, size = data->DisplaySize, scale = data->FramebufferScale;
     if (size.x <= 0 || size.y <= 0) return;
     // Display pixels to clip space, y down.
@@ -189,22 +205,19 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
     };
     setup();
 
-    // Every list in one pair of buffers, so pieces of different lists can share a slot.
+    // Every list in one vertex buffer, so pieces of different lists can share a slot; the indices
+    // are uploaded in slot order by Flush.
     vertices_.clear();
-    indices_.clear();
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         vertices_.insert(vertices_.end(), list->VtxBuffer.begin(), list->VtxBuffer.end());
-        indices_.insert(indices_.end(), list->IdxBuffer.begin(), list->IdxBuffer.end());
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(ImDrawVert)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(ImDrawIdx)),
-                 indices_.data(), GL_STREAM_DRAW);
 
     pieces_.clear();
     draws_.clear();
-    size_t vtxBase = 0, idxBase = 0;
+    size_t vtxBase = 0;
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
@@ -224,17 +237,17 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
             if (clip.z <= clip.x || clip.w <= clip.y) continue;
             const ImDrawVert* vtx = list->VtxBuffer.Data + cmd.VtxOffset;
             const ImDrawIdx* idx = list->IdxBuffer.Data + cmd.IdxOffset;
-            for (const UiRun& run : SplitSolidRuns(vtx, idx, cmd.ElemCount, white, kMinSolidArea)) {
+            for (const UiRun& run : SplitRuns(vtx, idx, cmd.ElemCount, white, kMinFlatArea)) {
                 UiPiece piece;
-                piece.solid = run.solid;
+                piece.kind = run.kind;
                 piece.box = {std::max(run.box.x, clip.x), std::max(run.box.y, clip.y),
                              std::min(run.box.z, clip.z), std::min(run.box.w, clip.w)};
                 if (piece.box.z <= piece.box.x || piece.box.w <= piece.box.y) continue;
                 pieces_.push_back(piece);
                 Draw d;
-                d.indexOffset = idxBase + cmd.IdxOffset + run.first;
+                d.indices = idx + run.first;
                 d.count = run.count;
-                d.baseVertex = static_cast<int>(vtxBase + cmd.VtxOffset);
+                d.baseVertex = static_cast<unsigned>(vtxBase + cmd.VtxOffset);
                 d.scissor = {static_cast<int>(clip.x * scale.x),
                              static_cast<int>(fbHeight - clip.w * scale.y),
                              static_cast<int>((clip.z - clip.x) * scale.x),
@@ -243,7 +256,6 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
             }
         }
         vtxBase += static_cast<size_t>(list->VtxBuffer.Size);
-        idxBase += static_cast<size_t>(list->IdxBuffer.Size);
     }
     Flush(xform);
 
@@ -254,26 +266,42 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
     current_ = nullptr;
+    if (stats_) stats_->EndFrame();
 }
 
 void UiGlRenderer::Flush(const float xform[4]) {
+    // Slot by slot, pieces with the same scissor in a row become one draw over indices rewritten
+    // in that order (base vertex folded in).
     const int slots = AssignSlots(pieces_);
+    ordered_.clear();
+    batches_.clear();
     for (int slot = 0; slot < slots; ++slot) {
         for (size_t i = 0; i < pieces_.size(); ++i) {
             if (pieces_[i].slot != slot) continue;
             const Draw& d = draws_[i];
-            Use(slot % 2 == 0 ? solid_ : textured_, xform);
-            if (d.scissor != scissor_) {
-                scissor_ = d.scissor;
-                glScissor(d.scissor[0], d.scissor[1], d.scissor[2], d.scissor[3]);
-            }
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(d.count), kIndexType,
-                                     reinterpret_cast<void*>(d.indexOffset * sizeof(ImDrawIdx)),
-                                     d.baseVertex);
+            if (batches_.empty() || batches_.back().slot != slot || batches_.back().scissor != d.scissor)
+                batches_.push_back({slot, d.scissor, ordered_.size(), 0});
+            for (unsigned k = 0; k < d.count; ++k) ordered_.push_back(d.baseVertex + d.indices[k]);
+            batches_.back().count += d.count;
         }
     }
     pieces_.clear();
     draws_.clear();
+    if (ordered_.empty()) return;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(unsigned)),
+                 ordered_.data(), GL_STREAM_DRAW);
+    for (const Batch& b : batches_) {
+        const int kind = b.slot % kUiKinds;
+        Use(programs_[kind], xform);
+        if (b.scissor != scissor_) {
+            scissor_ = b.scissor;
+            glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
+        }
+        if (stats_) stats_->Draw(kind, b.count);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(b.first * sizeof(unsigned)));
+        if (stats_) stats_->DrawDone();
+    }
 }
 
 }  // namespace vr::app

@@ -1,14 +1,17 @@
 #pragma once
-// Draws ImGui's draw data with two small programs of our own: one samples the font atlas (kept as
-// a single-channel texture), one draws plain colour. Most UI pixels are panels and shapes, and
-// llvmpipe pays for a texture fetch on every one of them; the untextured program skips it.
+// Draws ImGui's draw data with three small programs of our own: one samples the font atlas (kept
+// as a single-channel texture), one shades the curved edges of ui_shapes.h, one draws flat colour.
+// Most UI pixels are the plain insides of panels, and llvmpipe pays for a texture fetch or edge
+// maths on every pixel that runs them; see ui_runs.h for who draws what.
 // Only ImGui's own font atlas is supported as a texture.
 #include <imgui.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/window/ui_gl_stats.h"
 #include "app/window/ui_runs.h"
 
 namespace vr::app {
@@ -25,6 +28,9 @@ public:
     bool Init();
     void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
     const std::string& error() const { return error_; }
+    // Counts samples, triangles and draws per program from now on (also on with VR_UI_STATS).
+    void KeepStats();
+    const UiGlStats* stats() const { return stats_.get(); }
 
 private:
     struct Program {
@@ -37,22 +43,30 @@ private:
     void Flush(const float xform[4]);
 
     struct Draw {
-        size_t indexOffset = 0;
+        const ImDrawIdx* indices = nullptr;
         unsigned count = 0;
-        int baseVertex = 0;
+        unsigned baseVertex = 0;
         std::array<int, 4> scissor{};
     };
+    struct Batch {
+        int slot = 0;
+        std::array<int, 4> scissor{};
+        size_t first = 0;
+        unsigned count = 0;
+    };
 
-    Program textured_, solid_;
+    std::array<Program, kUiKinds> programs_{};  // by UiKind
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
     const Program* current_ = nullptr;
     std::array<int, 4> scissor_{};
     // Reused each frame.
     std::vector<ImDrawVert> vertices_;
-    std::vector<ImDrawIdx> indices_;
     std::vector<UiPiece> pieces_;
     std::vector<Draw> draws_;
+    std::vector<unsigned> ordered_;
+    std::vector<Batch> batches_;
     std::string error_;
+    std::unique_ptr<UiGlStats> stats_;
 };
 
 }  // namespace vr::app

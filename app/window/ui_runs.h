@@ -1,38 +1,43 @@
 #pragma once
-// Splits ImGui triangles into runs that touch the font atlas and runs that are plain colour
-// (every corner on the atlas's white pixel, or a shape from ui_shapes.h). Plain runs go through an
-// untextured program: on a software rasteriser the texture fetch is most of what a blended UI
-// pixel costs. Switching programs costs too, so runs that do not overlap are regrouped.
+// Splits ImGui triangles into runs by the program that draws them: flat colour (every corner on
+// the atlas's white pixel), shapes with a curved or anti-aliased edge (ui_shapes.h), and text
+// from the font atlas. On a software rasteriser the texture fetch and the edge maths are most of
+// what a blended UI pixel costs, so each run gets the cheapest program that draws it right.
+// Switching programs costs too, so runs that do not overlap are regrouped.
 #include <imgui.h>
 
 #include <vector>
 
 namespace vr::app {
 
+// In slot order: a slot's kind is its number modulo kUiKinds.
+enum class UiKind { Flat = 0, Shape = 1, Atlas = 2 };
+constexpr int kUiKinds = 3;
+
 struct UiRun {
     unsigned first = 0;  // index of the run's first index within the command
     unsigned count = 0;  // indices in the run, a multiple of 3
-    bool solid = false;
+    UiKind kind = UiKind::Atlas;
     ImVec4 box{0, 0, 0, 0};  // screen bounds of its triangles: min x, min y, max x, max y
 };
 
 // `vtx` is the command's vertex array (already offset by the command's VtxOffset), `idx` its
-// indices. Runs of plain triangles covering less than `minSolidArea` square pixels in all stay in
-// the textured run around them (a program switch costs more than they save); runs with shapes
-// always stay plain.
-std::vector<UiRun> SplitSolidRuns(const ImDrawVert* vtx, const ImDrawIdx* idx, unsigned count, ImVec2 whiteUv,
-                                  float minSolidArea);
+// indices. A flat run covering less than `minFlatArea` square pixels in all is drawn by the
+// program of the run before it (or after it, at the start): both draw white-pixel triangles
+// right, and a program switch costs more than it saves.
+std::vector<UiRun> SplitRuns(const ImDrawVert* vtx, const ImDrawIdx* idx, unsigned count, ImVec2 whiteUv,
+                             float minFlatArea);
 
 // Something to draw in painting order, with the bounds it may touch.
 struct UiPiece {
-    bool solid = false;
+    UiKind kind = UiKind::Atlas;
     ImVec4 box{0, 0, 0, 0};
-    int slot = 0;  // out: draw slot; even slots are plain, odd ones textured
+    int slot = 0;  // out: draw slot, of the piece's kind
 };
 
-// Gives each piece the earliest slot that keeps it after every earlier piece it overlaps, so
-// drawing slot by slot (pieces within a slot in their order) looks the same as drawing in order.
-// Returns the number of slots.
+// Gives each piece the earliest slot of its kind that keeps it after every earlier piece it
+// overlaps, so drawing slot by slot (pieces within a slot in their order) looks the same as
+// drawing in order. Returns the number of slots.
 int AssignSlots(std::vector<UiPiece>& pieces);
 
 }  // namespace vr::app

@@ -27,14 +27,16 @@ struct Mesh {
         }
     }
     std::vector<UiRun> Split(float minArea) const {
-        return SplitSolidRuns(vtx.data(), idx.data(), static_cast<unsigned>(idx.size()), kWhite, minArea);
+        return SplitRuns(vtx.data(), idx.data(), static_cast<unsigned>(idx.size()), kWhite, minArea);
     }
 };
 
 struct Expect {
-    bool solid;
+    UiKind kind;
     unsigned triangles;
 };
+
+constexpr UiKind kFlat = UiKind::Flat, kShape = UiKind::Shape, kAtlas = UiKind::Atlas;
 
 TEST(UiRunsTest, SplitsByKindAndFoldsOnlySmallPlainRuns) {
     struct Case {
@@ -43,15 +45,26 @@ TEST(UiRunsTest, SplitsByKindAndFoldsOnlySmallPlainRuns) {
         std::vector<Expect> runs;
     };
     const std::vector<Case> cases = {
-        {"one kind is one run", {{Tri::White, 100}, {Tri::White, 100}}, {{true, 2}}},
-        {"panel then text", {{Tri::White, 100}, {Tri::Glyph, 10}, {Tri::Glyph, 10}}, {{true, 1}, {false, 2}}},
+        {"one kind is one run", {{Tri::White, 100}, {Tri::White, 100}}, {{kFlat, 2}}},
+        {"panel then text",
+         {{Tri::White, 100}, {Tri::Glyph, 10}, {Tri::Glyph, 10}},
+         {{kFlat, 1}, {kAtlas, 2}}},
         {"small plain bit between glyphs joins them",
          {{Tri::Glyph, 10}, {Tri::White, 5}, {Tri::Glyph, 10}},
-         {{false, 3}}},
+         {{kAtlas, 3}}},
         {"a small shape never goes to the atlas program",
          {{Tri::Glyph, 10}, {Tri::Shape, 5}, {Tri::Glyph, 10}},
-         {{false, 1}, {true, 1}, {false, 1}}},
-        {"shapes and white pixels share a run", {{Tri::Shape, 5}, {Tri::White, 100}}, {{true, 2}}},
+         {{kAtlas, 1}, {kShape, 1}, {kAtlas, 1}}},
+        {"a large plain middle and its curved corners part",
+         {{Tri::White, 100}, {Tri::Shape, 5}},
+         {{kFlat, 1}, {kShape, 1}}},
+        {"a small plain bit after a shape joins the shape",
+         {{Tri::Shape, 5}, {Tri::White, 5}},
+         {{kShape, 2}}},
+        {"a small plain bit first takes the next run's program",
+         {{Tri::White, 5}, {Tri::Shape, 5}, {Tri::Glyph, 10}},
+         {{kShape, 2}, {kAtlas, 1}}},
+        {"a small plain bit alone stays flat", {{Tri::White, 5}}, {{kFlat, 1}}},
     };
     for (const Case& c : cases) {
         Mesh m;
@@ -64,7 +77,7 @@ TEST(UiRunsTest, SplitsByKindAndFoldsOnlySmallPlainRuns) {
         ASSERT_EQ(runs.size(), c.runs.size()) << c.name;
         unsigned next = 0;
         for (size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_EQ(runs[i].solid, c.runs[i].solid) << c.name << " run " << i;
+            EXPECT_EQ(runs[i].kind, c.runs[i].kind) << c.name << " run " << i;
             EXPECT_EQ(runs[i].count, c.runs[i].triangles * 3) << c.name << " run " << i;
             EXPECT_EQ(runs[i].first, next) << c.name << " run " << i;
             next += runs[i].count;
@@ -78,7 +91,16 @@ TEST(UiRunsTest, TriangleWithOneAtlasCornerIsTextured) {
     m.vtx[1].uv = {0.5f, 0.5f};
     std::vector<UiRun> runs = m.Split(0);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_FALSE(runs[0].solid);
+    EXPECT_EQ(runs[0].kind, kAtlas);
+}
+
+TEST(UiRunsTest, TriangleWithOneShapeCornerOnTheWhitePixelIsNotAShape) {
+    Mesh m;
+    m.Add(Tri::Shape, 0, 100);
+    m.vtx[2].uv = kWhite;
+    std::vector<UiRun> runs = m.Split(0);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].kind, kAtlas);
 }
 
 TEST(UiRunsTest, RunBoundsCoverTheirTriangles) {
@@ -95,14 +117,14 @@ TEST(UiRunsTest, RunBoundsCoverTheirTriangles) {
     EXPECT_FLOAT_EQ(runs[1].box.z, 308);
 }
 
-UiPiece Piece(bool solid, float x0, float y0, float x1, float y1) {
-    return {solid, {x0, y0, x1, y1}, -1};
+UiPiece Piece(UiKind kind, float x0, float y0, float x1, float y1) {
+    return {kind, {x0, y0, x1, y1}, -1};
 }
 
 // Drawing slot by slot must put every piece after each earlier piece it overlaps.
 void ExpectOrderKept(const std::vector<UiPiece>& pieces) {
     for (size_t i = 0; i < pieces.size(); ++i) {
-        EXPECT_EQ(pieces[i].slot % 2, pieces[i].solid ? 0 : 1)
+        EXPECT_EQ(pieces[i].slot % kUiKinds, static_cast<int>(pieces[i].kind))
             << "piece " << i << " in a slot of the wrong program";
         for (size_t j = 0; j < i; ++j) {
             const ImVec4 &a = pieces[i].box, &b = pieces[j].box;
@@ -114,39 +136,63 @@ void ExpectOrderKept(const std::vector<UiPiece>& pieces) {
     }
 }
 
-TEST(UiRunsTest, SeparatePanelsWithTextNeedOnlyTwoSlots) {
-    // Four panels in a row, each with its text on top.
+TEST(UiRunsTest, SeparatePanelsWithTextNeedOneSlotOfEachKind) {
+    // Four rounded panels in a row (plain middle, curved corners), each with its text on top.
     std::vector<UiPiece> pieces;
     for (int i = 0; i < 4; ++i) {
         float x = i * 100.0f;
-        pieces.push_back(Piece(true, x, 0, x + 90, 50));
-        pieces.push_back(Piece(false, x + 10, 10, x + 80, 40));
+        pieces.push_back(Piece(kFlat, x, 0, x + 90, 50));
+        pieces.push_back(Piece(kShape, x, 0, x + 90, 50));
+        pieces.push_back(Piece(kAtlas, x + 10, 10, x + 80, 40));
     }
-    EXPECT_EQ(AssignSlots(pieces), 2);
+    EXPECT_EQ(AssignSlots(pieces), 3);
     ExpectOrderKept(pieces);
 }
 
 TEST(UiRunsTest, APanelOverEarlierTextDrawsAfterIt) {
-    // HUD text, then a pop-up panel over it with text of its own, then a plain piece elsewhere.
-    std::vector<UiPiece> pieces = {Piece(true, 0, 0, 100, 40), Piece(false, 10, 10, 90, 30),
-                                   Piece(true, 50, 0, 300, 200), Piece(false, 60, 20, 280, 60),
-                                   Piece(true, 500, 500, 600, 600)};
-    EXPECT_EQ(AssignSlots(pieces), 4);
+    // HUD text, then a pop-up panel over it with text of its own, then plain pieces elsewhere.
+    std::vector<UiPiece> pieces = {Piece(kFlat, 0, 0, 100, 40),      Piece(kAtlas, 10, 10, 90, 30),
+                                   Piece(kFlat, 50, 0, 300, 200),    Piece(kShape, 50, 0, 300, 200),
+                                   Piece(kAtlas, 60, 20, 280, 60),   Piece(kFlat, 500, 500, 600, 600),
+                                   Piece(kShape, 500, 500, 600, 600)};
+    EXPECT_EQ(AssignSlots(pieces), 6);
     ExpectOrderKept(pieces);
-    EXPECT_EQ(pieces[2].slot, 2);
-    EXPECT_EQ(pieces[3].slot, 3);
-    EXPECT_EQ(pieces[4].slot, 0);  // overlaps nothing: joins the first plain slot
+    EXPECT_EQ(pieces[1].slot, 2);
+    EXPECT_EQ(pieces[2].slot, 3);
+    EXPECT_EQ(pieces[3].slot, 4);
+    EXPECT_EQ(pieces[4].slot, 5);
+    EXPECT_EQ(pieces[5].slot, 0);  // overlaps nothing: joins the first flat slot
+    EXPECT_EQ(pieces[6].slot, 1);
+}
+
+TEST(UiRunsTest, EachKindStartsFromTheSlotItNeeds) {
+    // One piece over another: the same kind shares its slot, any other kind takes the next slot
+    // of its own after it.
+    struct Case {
+        UiKind under, over;
+        int overSlot;
+    };
+    const Case cases[] = {{kFlat, kFlat, 0},  {kFlat, kShape, 1},  {kFlat, kAtlas, 2},
+                          {kShape, kFlat, 3}, {kShape, kShape, 1}, {kShape, kAtlas, 2},
+                          {kAtlas, kFlat, 3}, {kAtlas, kShape, 4}, {kAtlas, kAtlas, 2}};
+    for (const Case& c : cases) {
+        std::vector<UiPiece> pieces = {Piece(c.under, 0, 0, 10, 10), Piece(c.over, 5, 5, 15, 15)};
+        EXPECT_EQ(AssignSlots(pieces), c.overSlot + 1);
+        EXPECT_EQ(pieces[0].slot, static_cast<int>(c.under));
+        EXPECT_EQ(pieces[1].slot, c.overSlot)
+            << static_cast<int>(c.over) << " over " << static_cast<int>(c.under);
+    }
 }
 
 TEST(UiRunsTest, SameKindOverlapSharesASlotInOrder) {
-    std::vector<UiPiece> pieces = {Piece(false, 0, 0, 50, 50), Piece(false, 25, 25, 75, 75)};
-    EXPECT_EQ(AssignSlots(pieces), 2);
-    EXPECT_EQ(pieces[0].slot, 1);
-    EXPECT_EQ(pieces[1].slot, 1);
+    std::vector<UiPiece> pieces = {Piece(kAtlas, 0, 0, 50, 50), Piece(kAtlas, 25, 25, 75, 75)};
+    EXPECT_EQ(AssignSlots(pieces), 3);
+    EXPECT_EQ(pieces[0].slot, 2);
+    EXPECT_EQ(pieces[1].slot, 2);
 }
 
 TEST(UiRunsTest, TouchingEdgesDoNotCountAsOverlap) {
-    std::vector<UiPiece> pieces = {Piece(false, 0, 0, 50, 50), Piece(true, 50, 0, 100, 50)};
+    std::vector<UiPiece> pieces = {Piece(kAtlas, 0, 0, 50, 50), Piece(kFlat, 50, 0, 100, 50)};
     AssignSlots(pieces);
     EXPECT_EQ(pieces[1].slot, 0);
 }
