@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (error.empty()) Fail("silent clip without a reason: " + it.key());
             continue;
         }
-        if (clip.samples.empty()) Fail("empty clip: " + it.key());
-        for (float s : clip.samples)
-            if (!std::isfinite(s) || std::fabs(s) > recipe.peak * 1.001f + 1e-6f)
+        if (clip.pcm.empty()) Fail("empty clip: " + it.key());
+        for (float s : clip.Samples())
+            if (!std::isfinite(s) || std::fabs(s) > recipe.peak * 1.001f + 0.5f / 32767 + 1e-6f)
                 Fail("sample " + std::to_string(s) + " in " + it.key() + " (peak " +
                      std::to_string(recipe.peak) + ")");
     }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-26s %6.3f s  peak %.3f  rms %.3f\n", n.c_str(), clip->length(),
-                    vr::synth::Peak(clip->samples), vr::synth::Rms(clip->samples));
+                    vr::synth::Peak(clip->Samples()), vr::synth::Rms(clip->Samples()));
     }
     return failures ? 1 : 0;
 }

@@ -26,7 +26,6 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
     }
     driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     offscreen_ = driver_ == "offscreen";
-    Log::Info("Video driver: {0}", driver_);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -49,12 +48,27 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    Log::Info("OpenGL {0} on {1}", std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))),
-              std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
+    auto text = [](GLenum name) {
+        const GLubyte* t = glGetString(name);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("?");
+    };
+    glVersion_ = text(GL_VERSION);
+    glRenderer_ = text(GL_RENDERER);
     // Xvfb and some drivers refuse a swap interval; the game runs either way.
-    if (SDL_GL_SetSwapInterval(s.vsync ? 1 : 0) != 0)
-        Log::Info("Swap interval {0} not available here ({1})", s.vsync ? 1 : 0, std::string(SDL_GetError()));
+    if (SDL_GL_SetSwapInterval(s.vsync ? 1 : 0) != 0) {
+        refusedInterval_ = s.vsync ? 1 : 0;
+        refusedWhy_ = SDL_GetError();
+    }
     return true;
+}
+
+void GlWindow::LogOpening() const {
+    if (driver_.empty()) return;
+    Log::Info("Video driver: {0}", driver_);
+    if (!context_) return;
+    Log::Info("OpenGL {0} on {1}", glVersion_, glRenderer_);
+    if (refusedInterval_ >= 0)
+        Log::Info("Swap interval {0} not available here ({1})", refusedInterval_, refusedWhy_);
 }
 
 bool GlWindow::vsyncActive() const {

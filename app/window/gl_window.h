@@ -22,8 +22,10 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // False with `error` set when no window or context could be made.
+    // False with `error` set when no window or context could be made. Logs nothing, so that
+    // other threads may log while it runs; LogOpening says what it found.
     bool Open(const WindowSettings& settings, std::string& error);
+    void LogOpening() const;
 
     SDL_Window* sdl() const { return window_; }
     void* context() const { return context_; }
@@ -47,6 +49,9 @@ private:
     std::string driver_;
     bool offscreen_ = false;
     bool fullscreen_ = false;
+    std::string glVersion_, glRenderer_;
+    int refusedInterval_ = -1;  // the swap interval the driver refused, -1 for none
+    std::string refusedWhy_;
 };
 
 }  // namespace vr::app

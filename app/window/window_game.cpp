@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "app/window/gl_window.h"
@@ -59,6 +60,7 @@ WindowGame::WindowGame(const Options& o, GlWindow& window, UiPainter& painter, U
 }
 
 void WindowGame::HandleEvents() {
+    if (drawn_ && afterFirstFrame) std::exchange(afterFirstFrame, nullptr)();
     SDL_Event e;
     Vec2 screen = ScreenSize();
     const ImGuiIO& io = ImGui::GetIO();
@@ -93,6 +95,7 @@ void WindowGame::Steps(int count) {
 }
 
 void WindowGame::Draw(double* phases) {
+    drawn_ = true;
     int w = 0, h = 0;
     window_.Size(w, h);
     auto start = Clock::now();

@@ -1,6 +1,7 @@
 #pragma once
 // The running game inside its window: events in, fixed logic steps, one drawn frame at a time.
 // The run modes (screenshot, bench, interactive) drive it; it owns none of the devices.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
 
     bool quit = false;
     DevOverlay dev;
+    // Work that can wait until the first frame is on screen; run once, when events are next read.
+    std::function<void()> afterFirstFrame;
 
     void HandleEvents();
     // Logic steps for this frame, with scripted input applied before each.
@@ -61,6 +64,7 @@ private:
     AdOverlay ads_;
     Ref<FirstPersonController> rig_;
     int sinceLookup_ = 0;
+    bool drawn_ = false;
 };
 
 }  // namespace vr::app

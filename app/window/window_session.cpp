@@ -3,6 +3,11 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+#include <exception>
 #include <iostream>
 #include <thread>
 
@@ -33,8 +38,9 @@ WindowSession::~WindowSession() {
 }
 
 int WindowSession::Open(const Options& options) {
-    // The music loop takes longer to synthesise than the window takes to open: render it alongside.
-    AudioClips::PrebuildInBackground(AudioSystem::DefaultSoundsFile());
+    // The loops a scene starts as it loads take longer to synthesise than the window takes to
+    // open: render them alongside. The one-shots wait until the first frame is up.
+    AudioClips::PrebuildInBackground(AudioSystem::DefaultSoundsFile(), 2, true);
     std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
         ScriptParse parsed = LoadScript(options.script);
@@ -45,43 +51,12 @@ int WindowSession::Open(const Options& options) {
         script.emplace(std::move(parsed.commands));
     }
 
-    // Glyphs bake on a worker while the window opens; nothing else touches the atlas until then.
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the player's files
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
-    painter_.LoadFonts();
-    std::jthread baker([&io] { io.Fonts->Build(); });
-
-    WindowSettings ws;
-    ws.width = options.width;
-    ws.height = options.height;
-    ws.fullscreen = options.fullscreen;
-    ws.vsync = !options.noVsync && options.benchFrames == 0;
-    std::string error;
-    if (!window_.Open(ws, error)) {
-        std::cerr << "velvetrope: " << error << "\n";
-        return 1;
-    }
-    baker.join();
-
-    imguiBackend_.sdl = ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.context());
-    if (!uiRenderer_.Init()) {
-        std::cerr << "velvetrope: " << uiRenderer_.error() << "\n";
-        return 1;
-    }
-    // The atlas lives on in its texture: its pixels, the font files and the bake's working data
-    // would otherwise stay for the whole run.
-    io.Fonts->ClearInputData();
-    io.Fonts->ClearTexData();
-    painter_.ReleaseFontFiles();
-    renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->Init()) {
-        Log::Error("The renderer cannot run here: {0}", renderer_->error());
-        renderer_.reset();
-    }
 
     // One pacing for the whole run: a scene change must not reset the gap or the cap.
     auto pacing = std::make_shared<HouseAdsPacing>();
@@ -90,20 +65,72 @@ int WindowSession::Open(const Options& options) {
     WorldOptions wo;
     wo.seed = options.seed;
     wo.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string() : options.dataDir;
-    world_ = std::make_unique<GameWorld>(wo);
+
+    // The fonts, the world and its first scene need no window: a worker makes them while the
+    // window opens. Nothing else touches the atlas meanwhile, and the window logs nothing until the
+    // worker is done. The scene's sounds move to the device once it is open.
+    std::exception_ptr failed;
+    LoadResult loaded;
+    std::jthread maker([&] {
+        try {
+            painter_.LoadFonts();
+            io.Fonts->Build();
+            // The baked pixels are all the atlas needs from here: the font files and the bake's
+            // working data go before the world claims its memory.
+            io.Fonts->ClearInputData();
+            painter_.ReleaseFontFiles();
+            world_ = std::make_unique<GameWorld>(wo);
+            if (SceneManager* scenes = SceneManager::Of(*world_))
+                loaded = scenes->LoadSceneNow(options.scene);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+
+    WindowSettings ws;
+    ws.width = options.width;
+    ws.height = options.height;
+    ws.fullscreen = options.fullscreen;
+    ws.vsync = !options.noVsync && options.benchFrames == 0;
+    std::string error;
+    const bool opened = window_.Open(ws, error);
+    maker.join();
+    window_.LogOpening();
+    if (failed) std::rethrow_exception(failed);
+    if (!opened) {
+        std::cerr << "velvetrope: " << error << "\n";
+        return 1;
+    }
+    if (!loaded.ok()) {
+        std::cerr << "velvetrope: could not load scene " << options.scene << ":\n"
+                  << loaded.message() << "\n";
+        return 1;
+    }
+
+    imguiBackend_.sdl = ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.context());
+    if (!uiRenderer_.Init()) {
+        std::cerr << "velvetrope: " << uiRenderer_.error() << "\n";
+        return 1;
+    }
+    // The atlas lives on in its texture: its pixels would otherwise stay for the whole run.
+    io.Fonts->ClearTexData();
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init()) {
+        Log::Error("The renderer cannot run here: {0}", renderer_->error());
+        renderer_.reset();
+    }
+
     auto mixer = std::make_unique<MixerAudioBackend>();
     Log::Info("Audio driver: {0}", mixer->open() ? mixer->driver() : std::string("none"));
     AudioSystem::Of(*world_).SetBackend(std::move(mixer));
-
-    if (SceneManager* scenes = SceneManager::Of(*world_)) {
-        LoadResult loaded = scenes->LoadSceneNow(options.scene);
-        if (!loaded.ok()) {
-            std::cerr << "velvetrope: could not load scene " << options.scene << ":\n"
-                      << loaded.message() << "\n";
-            return 1;
-        }
-    }
     game_.emplace(options, window_, painter_, uiRenderer_, renderer_.get(), *world_, std::move(script));
+    game_->afterFirstFrame = [] {
+#if defined(M_ARENA_MAX)
+        // What start-up parsed, baked and synthesised and then let go goes back to the system.
+        malloc_trim(0);
+#endif
+        AudioClips::PrebuildInBackground(AudioSystem::DefaultSoundsFile());
+    };
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A sound the game can play: mono PCM at 44.1 kHz, by name.
+// A sound the game can play: mono 16-bit PCM at 44.1 kHz, by name.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@ namespace vr {
 
 struct AudioClip {
     std::string name;
-    std::vector<float> samples;  // mono, in [-1, 1]
+    // Mono, full scale at +-32767: half the memory of floats, and what the sound device plays, so
+    // a clip at normal pitch is heard straight from here.
+    std::vector<int16_t> pcm;
     int sampleRate = synth::kSampleRate;
     // A clip that is always heard through one group (a voice line on a shared channel); unset: the
     // playing source's group.
@@ -19,8 +22,13 @@ struct AudioClip {
 
     // Seconds at normal pitch.
     float length() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+        return sampleRate > 0 ? static_cast<float>(pcm.size()) / static_cast<float>(sampleRate) : 0.0f;
     }
+
+    // The samples in [-1, 1], for measuring a clip.
+    std::vector<float> Samples() const;
+    // Replaces the samples: each clamped to [-1, 1] and rounded to 16 bits.
+    void SetSamples(const std::vector<float>& samples);
 };
 
 }  // namespace vr

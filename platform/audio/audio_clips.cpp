@@ -51,7 +51,7 @@ std::string RecipeKey(const std::string& name, const nlohmann::json& recipe) {
 }
 }  // namespace
 
-int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSeconds) {
+int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSeconds, bool loopsOnly) {
     std::ifstream in(soundsFile);
     if (!in) return 0;
     std::stringstream text;
@@ -64,7 +64,8 @@ int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSec
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             std::vector<std::string> problems;  // reported by the library that loads the file
             SoundRecipe recipe;
-            if (!ParseSoundRecipe(it.key(), it.value(), recipe, problems) || recipe.duration < minSeconds)
+            if (!ParseSoundRecipe(it.key(), it.value(), recipe, problems) || recipe.duration < minSeconds ||
+                (loopsOnly && !recipe.loop))
                 continue;
             std::string key = RecipeKey(it.key(), it.value());
             if (BuiltCache().count(key) || !Pending().insert(key).second) continue;
@@ -145,7 +146,7 @@ bool AudioClips::LoadWav(const std::string& name, const std::string& path, std::
         return false;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 1,
                           synth::kSampleRate) < 0) {
         error = path + ": " + SDL_GetError();
         SDL_FreeWAV(data);
@@ -163,8 +164,8 @@ bool AudioClips::LoadWav(const std::string& name, const std::string& path, std::
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
     AudioClip clip;
     clip.name = name;
-    clip.samples.resize(bytes / sizeof(float));
-    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
+    clip.pcm.resize(bytes / sizeof(int16_t));
+    std::memcpy(clip.pcm.data(), work.data(), clip.pcm.size() * sizeof(int16_t));
     Add(std::move(clip));
     return true;
 }

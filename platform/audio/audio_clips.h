@@ -20,7 +20,7 @@ public:
     bool LoadRecipes(const std::string& path, std::vector<std::string>& errors);
 
     void Add(AudioClip clip);
-    // A WAV file converted to mono float at 44.1 kHz.
+    // A WAV file converted to mono 16-bit at 44.1 kHz.
     bool LoadWav(const std::string& name, const std::string& path, std::string& error);
 
     // The clip, built now if it is still a recipe; nullptr (and one logged error) if there is
@@ -34,9 +34,13 @@ public:
     // Starts rendering the long recipes of a sounds file (at least `minSeconds`) on a worker
     // thread, into the cache every AudioClips of the process shares; a Get or Build of one still
     // being rendered waits for it. Call it first thing at start-up so a music loop is ready by
-    // the time a scene asks for it instead of holding up the first frame. Returns how many
-    // recipes it started on (0 if the file cannot be read).
-    static int PrebuildInBackground(const std::string& soundsFile, float minSeconds = 2);
+    // the time a scene asks for it instead of holding up the first frame. With `loopsOnly`, just
+    // the loops (the music and ambience a scene starts as it loads): the one-shots can wait for a
+    // second call once the first frame is up, rather than compete with it for the cores. Returns
+    // how many recipes it started on (0 if the file cannot be read); ones already built or under
+    // way are skipped.
+    static int PrebuildInBackground(const std::string& soundsFile, float minSeconds = 2,
+                                    bool loopsOnly = false);
     std::vector<std::string> Names() const;
 
 private:

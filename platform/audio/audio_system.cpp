@@ -43,9 +43,27 @@ HeadlessAudioBackend* AudioSystem::recorder() const {
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    Expire(now_);
     for (auto& v : voices_) backend_->Stop(v.id);
     backend_ = backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>();
     backend_->SetMaster(masterVolume_, muted_);
+    for (auto& v : voices_) {
+        VoiceStart s = StartOf(v);
+        s.time = now_;
+        backend_->Start(s);
+    }
+}
+
+VoiceStart AudioSystem::StartOf(const Voice& v) const {
+    VoiceStart s;
+    s.voice = v.id;
+    s.clip = v.clip;
+    s.source = v.owner && v.owner->gameObject() ? v.owner->gameObject()->name : "";
+    s.volume = v.sentVolume;
+    s.pitch = v.pitch;
+    s.loop = v.loop;
+    s.oneShot = v.oneShot;
+    return s;
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
@@ -103,25 +121,23 @@ void AudioSystem::ResendVolumes() {
 
 uint64_t AudioSystem::StartVoice(double now, AudioSource* owner, std::shared_ptr<const AudioClip> clip,
                                  float volumeScale, float pitch, bool loop, bool oneShot) {
-    if (!clip || clip->samples.empty()) return 0;
+    if (!clip || clip->pcm.empty()) return 0;
     Expire(now);
     pitch = std::max(pitch, 0.01f);
+    const double end = loop ? kForever : now + clip->length() / pitch;
     Voice v{nextVoice_++,
             owner,
             std::max(volumeScale, 0.0f),
             GroupOf(owner, clip.get()),
             0,
-            loop ? kForever : now + clip->length() / pitch};
+            end,
+            std::move(clip),
+            pitch,
+            loop,
+            oneShot};
     v.sentVolume = VolumeFor(v);
     voices_.push_back(v);
-    VoiceStart s;
-    s.voice = v.id;
-    s.clip = std::move(clip);
-    s.source = owner && owner->gameObject() ? owner->gameObject()->name : "";
-    s.volume = v.sentVolume;
-    s.pitch = pitch;
-    s.loop = loop;
-    s.oneShot = oneShot;
+    VoiceStart s = StartOf(v);
     s.time = now;
     backend_->Start(s);
     return v.id;
@@ -158,6 +174,7 @@ bool AudioSystem::AnyPlaying(const AudioSource* owner, double now) const {
 }
 
 void AudioSystem::Expire(double now) {
+    now_ = now;
     std::vector<uint64_t> done;
     std::erase_if(voices_, [&](const Voice& v) {
         if (now + kEndSlack < v.end) return false;

@@ -33,7 +33,8 @@ public:
     AudioBackend& backend() { return *backend_; }
     // The recording backend, or nullptr when another backend is attached.
     HeadlessAudioBackend* recorder() const;
-    // Replaces the backend; voices keep their state but go silent until played again.
+    // Replaces the backend. Voices still sounding start again on the new one, from their
+    // beginning, so a world can load its scene before the sound device is open.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     // Global level and mute switch (the game's sound setting), applied by the backend.
@@ -75,16 +76,21 @@ private:
         AudioGroup group;
         float sentVolume;
         double end;  // game time; infinity for loops
+        std::shared_ptr<const AudioClip> clip;
+        float pitch;
+        bool loop, oneShot;
     };
     static constexpr double kForever = std::numeric_limits<double>::infinity();
     float VolumeFor(const Voice& v) const;
     void Expire(double now);
     void ResendVolumes();
+    VoiceStart StartOf(const Voice& v) const;
 
     std::unique_ptr<AudioBackend> backend_;
     AudioClips clips_;
     std::vector<Voice> voices_;
     uint64_t nextVoice_ = 1;
+    double now_ = 0;  // game time of the latest start or update
     float masterVolume_ = 1;
     bool muted_ = false;
     float groupVolumes_[kAudioGroupCount] = {1, 1, 1};

@@ -43,7 +43,8 @@ bool MixerAudioBackend::OpenDevice(const std::string& driver) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mono, like every clip: nothing is panned, and stereo chunks would hold each sample twice.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetError("%s", error.c_str());
@@ -69,17 +70,30 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
     auto key = std::make_pair(clip.get(), pitchKey);
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
 
+    const auto& src = clip->pcm;
+    Chunk c;
+    c.clip = clip;
+    if (pitchKey == 100 && format_ == AUDIO_S16SYS && deviceChannels_ == 1 &&
+        frequency_ == clip->sampleRate) {
+        // The device's own format: it plays the clip's samples, no copy (the mixer only reads them).
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(src.data())),
+                                    static_cast<Uint32>(src.size() * sizeof(int16_t)));
+        if (!c.chunk) return nullptr;
+        Mix_Chunk* chunk = c.chunk;
+        chunks_.emplace(key, std::move(c));
+        return chunk;
+    }
+
     // The mixer cannot change pitch, so a pitched play gets its own resampled copy.
     const double step = pitchKey / 100.0;
-    const auto& src = clip->samples;
     const size_t n = static_cast<size_t>(std::floor(static_cast<double>(src.size()) / step));
     std::vector<float> pcm(n);
     for (size_t i = 0; i < n; ++i) {
         const double at = static_cast<double>(i) * step;
         const size_t k = static_cast<size_t>(at);
         const double f = at - static_cast<double>(k);
-        const float a = src[std::min(k, src.size() - 1)];
-        const float b = src[std::min(k + 1, src.size() - 1)];
+        const float a = src[std::min(k, src.size() - 1)] / 32767.0f;
+        const float b = src[std::min(k + 1, src.size() - 1)] / 32767.0f;
         pcm[i] = static_cast<float>(a + (b - a) * f);
     }
     SDL_AudioCVT cvt;
@@ -89,8 +103,6 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& c
         return nullptr;
     }
     const size_t bytes = pcm.size() * sizeof(float);
-    Chunk c;
-    c.clip = clip;
     c.data.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(c.data.data(), pcm.data(), bytes);
     cvt.buf = c.data.data();
@@ -119,7 +131,7 @@ int MixerAudioBackend::ChannelOf(uint64_t voice) const {
 }
 
 void MixerAudioBackend::Start(const VoiceStart& s) {
-    if (!open_ || !s.clip || s.clip->samples.empty()) return;
+    if (!open_ || !s.clip || s.clip->pcm.empty()) return;
     Mix_Chunk* chunk = ChunkFor(s.clip, s.pitch);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);

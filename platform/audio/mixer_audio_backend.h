@@ -38,7 +38,7 @@ public:
 
 private:
     struct Chunk {
-        std::shared_ptr<const AudioClip> clip;  // keeps the key's clip alive
+        std::shared_ptr<const AudioClip> clip;  // keeps the key's clip, and samples played in place, alive
         std::vector<unsigned char> data;
         Mix_Chunk* chunk = nullptr;
     };

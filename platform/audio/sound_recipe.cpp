@@ -355,8 +355,13 @@ bool BuildSound(const SoundRecipe& recipe, AudioClip& out, std::string& error) {
         error = "clip \"" + recipe.name + "\": renders silence (check the layers' gain, start and length)";
         return false;
     }
+    // Rounding to 16 bits would hide them as silence or full scale.
+    if (std::any_of(mix.begin(), mix.end(), [](float s) { return !std::isfinite(s); })) {
+        error = "clip \"" + recipe.name + "\": renders samples that are not finite numbers";
+        return false;
+    }
     synth::Normalize(mix, recipe.peak);
-    out.samples = std::move(mix);
+    out.SetSamples(mix);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/audio/wav_file.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 
@@ -19,7 +17,7 @@ bool WriteWav(const AudioClip& clip, const std::string& path, std::string& error
         error = path + ": cannot be written";
         return false;
     }
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const uint32_t dataBytes = static_cast<uint32_t>(clip.pcm.size() * 2);
     const uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
     out.write("RIFF", 4);
     Put(out, 36 + dataBytes, 4);
@@ -33,10 +31,7 @@ bool WriteWav(const AudioClip& clip, const std::string& path, std::string& error
     Put(out, 16, 2);        // bits
     out.write("data", 4);
     Put(out, dataBytes, 4);
-    for (float s : clip.samples) {
-        const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        Put(out, static_cast<uint16_t>(v), 2);
-    }
+    for (int16_t v : clip.pcm) Put(out, static_cast<uint16_t>(v), 2);
     if (!out) {
         error = path + ": write failed";
         return false;

@@ -16,7 +16,7 @@ namespace {
 AudioClip Tone(const std::string& name, std::optional<AudioGroup> group = std::nullopt) {
     AudioClip c;
     c.name = name;
-    c.samples.assign(synth::SamplesFor(1.0), 0.1f);
+    c.SetSamples(synth::Buffer(synth::SamplesFor(1.0), 0.1f));
     c.group = group;
     return c;
 }

@@ -14,7 +14,7 @@ namespace {
 AudioClip Silence(const std::string& name, float seconds) {
     AudioClip c;
     c.name = name;
-    c.samples.assign(synth::SamplesFor(seconds), 0.1f);
+    c.SetSamples(synth::Buffer(synth::SamplesFor(seconds), 0.1f));
     return c;
 }
 

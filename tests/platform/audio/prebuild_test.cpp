@@ -42,9 +42,37 @@ TEST(PrebuildTest, LongRecipesRenderInTheBackgroundAndMatchABuildOnTheSpot) {
     AudioClip direct;
     std::string error;
     ASSERT_TRUE(BuildSound(recipe, direct, error)) << error;
-    EXPECT_EQ(hum->samples, direct.samples);
+    EXPECT_EQ(hum->pcm, direct.pcm);
     EXPECT_EQ(hum->sampleRate, direct.sampleRate);
     std::filesystem::remove(file);
+}
+
+TEST(PrebuildTest, LoopsCanGoFirstAndTheOneShotsFollowOnASecondCall) {
+    const auto path = std::filesystem::temp_directory_path() / "vr_prebuild_loops_first.json";
+    const char* const sounds = R"({
+      "pad_loop": { "duration": 2.2, "seed": 91741, "loop": true, "layers": [ { "wave": "triangle", "freq": 220 } ] },
+      "long_sweep": { "duration": 2.4, "seed": 91742, "layers": [ { "wave": "sine", "freq": 300, "sweep": 2 } ] }
+    })";
+    std::ofstream(path) << sounds;
+    EXPECT_EQ(AudioClips::PrebuildInBackground(path.string(), 2, true), 1) << "the loop alone";
+    EXPECT_EQ(AudioClips::PrebuildInBackground(path.string(), 2, true), 0);
+    EXPECT_EQ(AudioClips::PrebuildInBackground(path.string(), 2), 1) << "the one-shot; the loop is under way";
+
+    AudioClips library;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(library.LoadRecipes(path.string(), errors));
+    for (const char* name : {"pad_loop", "long_sweep"}) {
+        SCOPED_TRACE(name);
+        auto built = library.Get(name);
+        ASSERT_TRUE(built);
+        SoundRecipe recipe;
+        ASSERT_TRUE(ParseSoundRecipe(name, nlohmann::json::parse(sounds)[name], recipe, errors));
+        AudioClip direct;
+        std::string error;
+        ASSERT_TRUE(BuildSound(recipe, direct, error)) << error;
+        EXPECT_EQ(built->pcm, direct.pcm);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(PrebuildTest, AnUnreadableFileStartsNothing) {

@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,8 +62,8 @@ TEST(ShippedSoundsTest, EveryRecipeBuildsAnAudibleUnclippedClip) {
         auto clip = clips.Get(name);
         ASSERT_TRUE(clip);
         EXPECT_GT(clip->length(), 0.02f);
-        EXPECT_LE(synth::Peak(clip->samples), 1.0f);
-        EXPECT_GT(synth::Rms(clip->samples), 0.02f) << "audible";
+        EXPECT_LE(synth::Peak(clip->Samples()), 1.0f);
+        EXPECT_GT(synth::Rms(clip->Samples()), 0.02f) << "audible";
     }
 }
 
@@ -71,9 +72,9 @@ TEST(ShippedSoundsTest, DistinctClipsSoundDifferent) {
     auto a = clips.Get("voice_male_happy"), b = clips.Get("voice_female_happy"),
          c = clips.Get("voice_male_angry");
     ASSERT_TRUE(a && b && c);
-    EXPECT_NE(a->samples, b->samples);
-    EXPECT_NE(a->samples, c->samples);
-    EXPECT_NE(clips.Get("punch1")->samples, clips.Get("punch2")->samples);
+    EXPECT_NE(a->pcm, b->pcm);
+    EXPECT_NE(a->pcm, c->pcm);
+    EXPECT_NE(clips.Get("punch1")->pcm, clips.Get("punch2")->pcm);
 }
 
 TEST(ShippedSoundsTest, LoopsJoinWithoutAJump) {
@@ -82,10 +83,11 @@ TEST(ShippedSoundsTest, LoopsJoinWithoutAJump) {
         SCOPED_TRACE(name);
         auto clip = Shipped().Get(name);
         ASSERT_TRUE(clip);
-        const auto& s = clip->samples;
+        const auto s = clip->Samples();
         float maxStep = 0;
         for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 1]));
-        EXPECT_LE(std::abs(s.front() - s.back()), maxStep + 1e-6f);
+        // One 16-bit step of slack: both ends are rounded.
+        EXPECT_LE(std::abs(s.front() - s.back()), maxStep + 1.0f / 32767);
     }
 }
 
@@ -99,7 +101,7 @@ TEST(ShippedSoundsTest, RebuildingGivesTheSameSamples) {
     AudioClip direct;
     std::string error;
     ASSERT_TRUE(BuildSound(r, direct, error));
-    EXPECT_EQ(fresh.Get("x")->samples, direct.samples);
+    EXPECT_EQ(fresh.Get("x")->pcm, direct.pcm);
 }
 
 TEST(SoundRecipeTest, ProblemsNameTheClipAndTheField) {
@@ -170,9 +172,10 @@ TEST(SoundRecipeTest, PatternsPlaceHitsOnTheirSteps) {
     AudioClip clip;
     std::string error;
     ASSERT_TRUE(BuildSound(r, clip, error));
+    const synth::Buffer samples = clip.Samples();
     auto level = [&](double from, double to) {
-        synth::Buffer w(clip.samples.begin() + static_cast<long>(synth::SamplesFor(from)),
-                        clip.samples.begin() + static_cast<long>(synth::SamplesFor(to)));
+        synth::Buffer w(samples.begin() + static_cast<long>(synth::SamplesFor(from)),
+                        samples.begin() + static_cast<long>(synth::SamplesFor(to)));
         return synth::Peak(w);
     };
     EXPECT_NEAR(level(0.0, 0.1), 1.0f, 0.01f);
@@ -193,11 +196,7 @@ TEST(WavFileTest, WrittenClipLoadsBackAsTheSameSound) {
     std::filesystem::remove(path);
     auto back = clips.Get("coin_wav");
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->samples.size(), clip.samples.size());
-    float worst = 0;
-    for (size_t i = 0; i < clip.samples.size(); ++i)
-        worst = std::max(worst, std::abs(back->samples[i] - clip.samples[i]));
-    EXPECT_LT(worst, 1.0f / 16384) << "16-bit round trip";
+    EXPECT_EQ(back->pcm, clip.pcm) << "16-bit samples survive the file unchanged";
     EXPECT_FALSE(clips.LoadWav("none", path, error));
 }
 
@@ -219,6 +218,33 @@ TEST(MixerBackendTest, RunsOnTheDummyDriverWithoutASoundCard) {
     mixer.SetMaster(0.5f, true);
     mixer.Stop(2);
     mixer.Stop(99);  // unknown voices are ignored
+}
+
+TEST(MixerBackendTest, ANormalPitchPlaysTheClipsOwnSamplesAndAPitchedOneACopy) {
+    MixerAudioBackend mixer("dummy");
+    ASSERT_TRUE(mixer.open());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format != AUDIO_S16SYS || channels != 1 || rate != synth::kSampleRate)
+        GTEST_SKIP() << "the dummy device is not mono 16-bit at 44.1 kHz here";
+    auto clip = Shipped().Get("coin");
+    ASSERT_TRUE(clip);
+    VoiceStart s;
+    s.voice = 1;
+    s.clip = clip;
+    mixer.Start(s);  // the first free channel: 0
+    s.voice = 2;
+    s.pitch = 2.0f;
+    mixer.Start(s);
+    const Mix_Chunk* plain = Mix_GetChunk(0);
+    const Mix_Chunk* pitched = Mix_GetChunk(1);
+    ASSERT_TRUE(plain && pitched);
+    const auto* own = reinterpret_cast<const Uint8*>(clip->pcm.data());
+    EXPECT_EQ(plain->abuf, own);
+    EXPECT_EQ(plain->alen, clip->pcm.size() * sizeof(int16_t));
+    EXPECT_NE(pitched->abuf, own);
+    EXPECT_NEAR(static_cast<double>(pitched->alen), clip->pcm.size(), 4.0) << "half as many 16-bit samples";
 }
 
 }  // namespace
