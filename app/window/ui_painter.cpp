@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "app/window/skin_pictures.h"
@@ -28,9 +27,15 @@ ImVec2 V(Vec2 v) {
     return {v.x, v.y};
 }
 
+// One sized read: a growing copy would hold up to twice the file at the start-up peak.
 std::vector<unsigned char> ReadWhole(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0) return {};
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
 }
 
 ImVec2 Rotate(ImVec2 p, ImVec2 c, float degrees) {

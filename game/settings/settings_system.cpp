@@ -57,7 +57,6 @@ void SettingsSystem::ResetToDefaults() {
     if (removed) Save(store);
 }
 
-// A scene load is what brings new rigs; the object count is a cheap sign of one.
 // A store that may not replace an unreadable file has told the player already; a failing disk is
 // said once, not at every press.
 void SettingsSystem::Save(PrefsStore& store) {
@@ -66,9 +65,15 @@ void SettingsSystem::Save(PrefsStore& store) {
     Log::Warning("Settings: could not be saved; they last until the game closes");
 }
 
+// A scene load is what brings new rigs; the object count is a cheap sign of one.
 void SettingsSystem::Update(World& world, float) {
-    if (world.Objects().size() == objectsSeen_) return;
+    const size_t seen = objectsSeen_;
     objectsSeen_ = world.Objects().size();
+    // A scene has one rig; while it lives, objects coming and going (customers) bring no other.
+    if (rig_) return;
+    // A reload can leave as many objects as before, so the rig's death is a sign of its own.
+    const bool rigDied = rig_.Identity() != nullptr;
+    if (!rigDied && objectsSeen_ == seen) return;
     ApplyLook();
 }
 
@@ -81,9 +86,11 @@ void SettingsSystem::ApplyAudio() {
 }
 
 void SettingsSystem::ApplyLook() {
+    rig_ = nullptr;
     for (FirstPersonController* rig : world_.FindObjectsOfType<FirstPersonController>(true)) {
         rig->sensitivityScale = values_.mouseSensitivity / 100.0f;
         rig->invertY = values_.invertY;
+        if (!rig_) rig_ = Ref<FirstPersonController>(rig);
     }
 }
 

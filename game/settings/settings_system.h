@@ -6,8 +6,13 @@
 #include <cstddef>
 
 #include "game/settings/settings_values.h"
+#include "platform/core/object.h"
 #include "platform/core/system.h"
 #include "platform/prefs/prefs_store.h"
+
+namespace vr {
+class FirstPersonController;
+}
 
 namespace vr::game {
 
@@ -40,6 +45,7 @@ private:
     World& world_;
     SettingsValues values_;
     size_t objectsSeen_ = 0;
+    Ref<FirstPersonController> rig_;  // the look was applied to it; no search while it lives
     bool saveWarned_ = false;
 };
 

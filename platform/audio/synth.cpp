@@ -74,7 +74,10 @@ float Noise::Pink() {
     return std::clamp(v, -1.0f, 1.0f);
 }
 
-float Envelope::At(double t, double length) const {
+namespace {
+// Kept in this file so a tone's sample loop inlines it and works the edges out once.
+inline float EnvelopeAt(const Envelope& e, double t, double length) {
+    const float attack = e.attack, decay = e.decay, sustain = e.sustain, release = e.release;
     if (t < 0 || t >= length) return 0;
     // A few milliseconds at each edge at least, so no note starts or stops with a click.
     const double a = std::max<double>(attack, 0.001);
@@ -94,6 +97,11 @@ float Envelope::At(double t, double length) const {
     double k = (length - t) / r;
     return static_cast<float>(level(releaseAt) * k * k);
 }
+}  // namespace
+
+float Envelope::At(double t, double length) const {
+    return EnvelopeAt(*this, t, length);
+}
 
 Buffer Tone(const ToneSpec& tone) {
     const size_t n = SamplesFor(tone.duration);
@@ -102,10 +110,15 @@ Buffer Tone(const ToneSpec& tone) {
     const double sweepTime = tone.sweepTime > 0 ? tone.sweepTime : tone.duration;
     const double logSweep = std::log(std::max(tone.sweep, 1e-4f));
     const double pw = std::clamp<double>(tone.pulseWidth, 0.05, 0.95);
+    // Most tones do not sweep, and a sweep holds once it ends: exp is then the same every sample.
+    const double sweepEnd = std::exp(logSweep);
+    const Envelope env = tone.env;  // a copy the output writes cannot alias
+    const double duration = tone.duration;
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        double f = tone.freq * std::exp(logSweep * std::min(t / sweepTime, 1.0));
+        const double along = t / sweepTime;
+        double f = tone.freq * (logSweep == 0 ? 1.0 : along >= 1.0 ? sweepEnd : std::exp(logSweep * along));
         if (tone.vibratoDepth != 0)
             f *= std::pow(2.0, tone.vibratoDepth * std::sin(2 * kPi * tone.vibratoRate * t) / 12.0);
         const double dt = std::clamp(f / kSampleRate, 0.0, 0.5);
@@ -118,7 +131,7 @@ Buffer Tone(const ToneSpec& tone) {
             v = WaveAt(tone.wave, phase, std::max(dt, 1e-9), pw);
         phase += dt;
         phase -= std::floor(phase);
-        double g = tone.gain * tone.env.At(t, tone.duration);
+        double g = tone.gain * EnvelopeAt(env, t, duration);
         if (tone.tremoloDepth > 0)
             g *= 1.0 - tone.tremoloDepth * (0.5 - 0.5 * std::cos(2 * kPi * tone.tremoloRate * t));
         out[i] = static_cast<float>(v * g);

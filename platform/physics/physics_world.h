@@ -207,8 +207,17 @@ struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
 
+    // Bullet's default pools hold thousands of contacts, every page touched up front; a few hundred
+    // cover a scene and Bullet takes more from the heap once they run out.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     EventPairFilter pairFilter;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -203,6 +203,22 @@ TEST_F(AppliedAtOnce, EachSettingTakesEffectWithoutAFrameOrARestart) {
     }
 }
 
+TEST_F(AppliedAtOnce, TheRigOfEachReloadTakesTheLookWhileCustomersComeAndGo) {
+    SettingsValues v = SettingsOf(*world).values();
+    v.mouseSensitivity = 250;
+    v.invertY = true;
+    SettingsOf(*world).Set(v);
+    for (int reload = 0; reload < 3; ++reload) {
+        SCOPED_TRACE(reload);
+        ASSERT_TRUE(SceneManager::Of(*world)->LoadSceneNow("Gameplay").ok());
+        for (int frame = 0; frame < 120; ++frame) world->Step();
+        auto* fresh = world->FindObjectOfType<FirstPersonController>(true);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FLOAT_EQ(fresh->sensitivityScale, 2.5f);
+        EXPECT_TRUE(fresh->invertY);
+    }
+}
+
 TEST_F(AppliedAtOnce, TheCustomersVoicesFollowTheVoiceLevelAndTheMusicTheMusicLevel) {
     SettingsValues v = SettingsOf(*world).values();
     v.voiceVolume = 25;

@@ -104,6 +104,33 @@ TEST(SynthTest, SweepMovesThePitch) {
     EXPECT_NEAR(late, 2 * 0.05 * 800 * 0.98, 4);
 }
 
+TEST(SynthTest, PitchAtEachPointOfASweepOrItsHold) {
+    // Zero crossings over 100 ms at `at` seconds: twice the pitch there, give or take the drift.
+    struct Case {
+        const char* name;
+        float sweep, sweepTime, at, hz;
+    };
+    const Case cases[] = {
+        {"no sweep", 1, 0, 0.5f, 500},
+        {"held after a short sweep", 2, 0.2f, 0.7f, 1000},
+        {"held after a falling sweep", 0.5f, 0.3f, 0.6f, 250},
+        {"middle of a sweep over the whole tone", 4, 0, 0.5f, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToneSpec t;
+        t.freq = 500;
+        t.sweep = c.sweep;
+        t.sweepTime = c.sweepTime;
+        t.duration = 1;
+        const Buffer b = Tone(t);
+        const size_t from = SamplesFor(c.at - 0.05), to = SamplesFor(c.at + 0.05);
+        int n = 0;
+        for (size_t i = from + 1; i < to; ++i) n += (b[i - 1] < 0) != (b[i] < 0);
+        EXPECT_NEAR(n, 2 * 0.1 * c.hz, 0.03 * 2 * 0.1 * c.hz + 2);
+    }
+}
+
 TEST(SynthTest, MixWrapsTailsForLoops) {
     Buffer dst(10, 0.0f), src(4, 1.0f);
     MixInto(dst, src, 8, 0.5f, true);
