@@ -1,5 +1,7 @@
 #pragma once
 // Maths conventions: Y up, +Z forward, left-handed, degrees; Euler angles apply Z, then X, then Y.
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -52,6 +54,13 @@ inline float Clamp01(float v) {
 }
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
+}
+// The largest difference between matching elements: how far a view or placement has moved.
+inline float LargestChange(const Mat4& a, const Mat4& b) {
+    float most = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) most = std::max(most, std::abs(a[c][r] - b[c][r]));
+    return most;
 }
 
 }  // namespace vr

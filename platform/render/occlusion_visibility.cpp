@@ -4,15 +4,6 @@
 
 namespace vr {
 
-namespace {
-float LargestChange(const Mat4& a, const Mat4& b) {
-    float most = 0;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) most = std::max(most, std::abs(a[c][r] - b[c][r]));
-    return most;
-}
-}  // namespace
-
 void OcclusionVisibility::BeginFrame(const Mat4& viewProj) {
     ++frame_;
     viewProj_ = viewProj;

@@ -10,15 +10,6 @@
 namespace vr {
 
 namespace {
-const char* const kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
-)";
-const char* const kFragment = R"(#version 330 core
-out vec4 fragColor;
-void main() { fragColor = vec4(0.0); }
-)";
 
 // Shapes fill their unit box. The tested box is a little larger, so its faces lie in front of the
 // shape's own and the shape never hides itself through rounding.
@@ -62,7 +53,7 @@ bool WellInFront(const Mat4& viewProj, const Mat4& bounds) {
 bool OcclusionQueries::Init(std::string& error) {
     Release();
     std::string why;
-    program_ = shaders::Build(kVertex, kFragment, why);
+    program_ = shaders::Build(shaders::kPositionVertex, shaders::kPositionFragment, why);
     if (!program_) {
         error = "the bounds program does not build: " + why;
         return false;

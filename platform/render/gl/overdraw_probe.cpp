@@ -16,15 +16,6 @@
 namespace vr {
 
 namespace {
-const char* const kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * vec4(aPosition, 1.0); }
-)";
-const char* const kFragment = R"(#version 330 core
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
 
 // One instance's triangles inside the probe's own buffers.
 struct Piece {
@@ -87,7 +78,7 @@ OverdrawReport MeasureOverdraw(const World& world, int width, int height,
     if (pieces.empty()) return report;
 
     std::string why;
-    GLuint program = shaders::Build(kVertex, kFragment, why);
+    GLuint program = shaders::Build(shaders::kPositionVertex, shaders::kPositionFragment, why);
     if (!program) return report;
     GLuint vao = 0, buffers[2] = {0, 0};
     glGenVertexArrays(1, &vao);
@@ -102,7 +93,7 @@ OverdrawReport MeasureOverdraw(const World& world, int width, int height,
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(program, "uMvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
     std::vector<GLuint> queries(pieces.size());
     glGenQueries(static_cast<GLsizei>(queries.size()), queries.data());
 

@@ -93,6 +93,17 @@ void main() {
 }
 )";
 
+const char* const kPositionVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
+)";
+
+const char* const kPositionFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
