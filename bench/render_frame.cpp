@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/world/game_world.h"
+#include "bench/guard_view.h"
 #include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
 #include "platform/core/log.h"
@@ -271,36 +272,12 @@ void BM_RenderStreet(benchmark::State& state) {
     Report(state, renderer, std::move(ms), world.FindObjectsOfType<MeshRenderer>().size(), "street");
 }
 
-// The gameplay scene as the guard sees it `seconds` in; the reason in `error` when it will not load.
-bool LoadGuardView(GameWorld& world, double seconds, std::string& error) {
-    RegisterUiComponents();
-    RegisterAudioComponents();
-    RegisterAnimationComponents();
-    Network::SetOverride(true);
-    Log::SetPrintLevel(LogLevel::Off);
-    LoadResult loaded = SceneManager::Of(world)->LoadSceneNow("Gameplay");
-    if (!loaded.ok()) {
-        error = loaded.message();
-        return false;
-    }
-    while (world.time.time < seconds) world.Step();
-    return true;
-}
-
 // The gameplay scene run to 14 s, then drawn while it goes on (logic steps are not timed).
 void BM_RenderGuardView(benchmark::State& state) {
-    static OffscreenContext context;
-    static bool created = context.Create(kWidth, kHeight);
-    if (!created) {
-        state.SkipWithError(context.error().c_str());
-        return;
-    }
     GameWorld world;
-    std::string error;
-    if (!LoadGuardView(world, 14.0, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    OffscreenContext* view = bench::OpenGuardView(state, world, kWidth, kHeight);
+    if (!view) return;
+    OffscreenContext& context = *view;
     Renderer renderer;
     if (!renderer.Init()) {
         state.SkipWithError(renderer.error().c_str());
@@ -327,18 +304,10 @@ void BM_RenderGuardView(benchmark::State& state) {
 // drawing everything: the pair sees the same moment of the machine, so the difference holds up
 // when other work shares it.
 void BM_GuardViewOcclusionAB(benchmark::State& state) {
-    static OffscreenContext context;
-    static bool created = context.Create(kWidth, kHeight);
-    if (!created) {
-        state.SkipWithError(context.error().c_str());
-        return;
-    }
     GameWorld world;
-    std::string error;
-    if (!LoadGuardView(world, 14.0, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    OffscreenContext* view = bench::OpenGuardView(state, world, kWidth, kHeight);
+    if (!view) return;
+    OffscreenContext& context = *view;
     Renderer on, off;
     if (!on.Init() || !off.Init()) {
         state.SkipWithError(on.error().empty() ? off.error().c_str() : on.error().c_str());
@@ -401,7 +370,7 @@ int PrintOverdraw(double seconds) {
     }
     GameWorld world;
     std::string error;
-    if (!LoadGuardView(world, seconds, error)) {
+    if (!bench::LoadGuardView(world, seconds, error)) {
         std::fprintf(stderr, "the gameplay scene does not load: %s\n", error.c_str());
         return 1;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/world/game_world.h"
+#include "bench/guard_view.h"
 #include "platform/animation/register_animation.h"
 #include "platform/audio/register_audio.h"
 #include "platform/core/log.h"
@@ -28,34 +29,11 @@ using namespace vr;
 
 namespace {
 
-bool LoadGuardView(GameWorld& world, std::string& error) {
-    RegisterUiComponents();
-    RegisterAudioComponents();
-    RegisterAnimationComponents();
-    Network::SetOverride(true);
-    Log::SetPrintLevel(LogLevel::Off);
-    LoadResult loaded = SceneManager::Of(world)->LoadSceneNow("Gameplay");
-    if (!loaded.ok()) {
-        error = loaded.message();
-        return false;
-    }
-    while (world.time.time < 14.0) world.Step();
-    return true;
-}
-
 void BM_GuardViewMainThread(benchmark::State& state) {
-    static OffscreenContext context;
-    static bool created = context.Create(1280, 720);
-    if (!created) {
-        state.SkipWithError(context.error().c_str());
-        return;
-    }
     GameWorld world;
-    std::string error;
-    if (!LoadGuardView(world, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    OffscreenContext* view = bench::OpenGuardView(state, world, 1280, 720);
+    if (!view) return;
+    OffscreenContext& context = *view;
     Renderer renderer;
     if (!renderer.Init()) {
         state.SkipWithError(renderer.error().c_str());
