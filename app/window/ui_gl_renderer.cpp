@@ -293,9 +293,17 @@ void UiGlRenderer::Flush(const float xform[4]) {
     for (const Batch& b : batches_) {
         const int kind = b.slot % kUiKinds;
         Use(programs_[kind], xform);
-        if (b.scissor != scissor_) {
-            scissor_ = b.scissor;
-            glScissor(b.scissor[0], b.scissor[1], b.scissor[2], b.scissor[3]);
+        std::array<int, 4> box = b.scissor;
+        if (limited_) {
+            const int x0 = std::max(box[0], limit_[0]), y0 = std::max(box[1], limit_[1]);
+            const int x1 = std::min(box[0] + box[2], limit_[0] + limit_[2]),
+                      y1 = std::min(box[1] + box[3], limit_[1] + limit_[3]);
+            if (x1 <= x0 || y1 <= y0) continue;
+            box = {x0, y0, x1 - x0, y1 - y0};
+        }
+        if (box != scissor_) {
+            scissor_ = box;
+            glScissor(box[0], box[1], box[2], box[3]);
         }
         if (stats_) stats_->Draw(kind, b.count);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,

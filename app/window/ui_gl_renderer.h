@@ -27,6 +27,13 @@ public:
     // uploads the atlas. False (with error()) if a program does not compile.
     bool Init();
     void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
+    // Later Render() calls touch only pixels inside x, y, width, height (GL's rows, from the bottom):
+    // the rest of the framebuffer already holds this same UI over an unchanged picture.
+    void LimitTo(int x, int y, int width, int height) {
+        limited_ = true;
+        limit_ = {x, y, width, height};
+    }
+    void Unlimited() { limited_ = false; }
     const std::string& error() const { return error_; }
     // Counts samples, triangles and draws per program from now on (also on with VR_UI_STATS).
     void KeepStats();
@@ -59,6 +66,8 @@ private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
     const Program* current_ = nullptr;
     std::array<int, 4> scissor_{};
+    bool limited_ = false;
+    std::array<int, 4> limit_{};
     // Reused each frame.
     std::vector<ImDrawVert> vertices_;
     std::vector<UiPiece> pieces_;

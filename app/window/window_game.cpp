@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/window/gl_window.h"
+#include "app/window/kept_back_buffer.h"
 #include "app/window/ui_gl_renderer.h"
 #include "app/window/ui_painter.h"
 #include "platform/core/log.h"
@@ -95,13 +96,26 @@ void WindowGame::Steps(int count) {
 }
 
 void WindowGame::Draw(double* phases) {
-    drawn_ = true;
     int w = 0, h = 0;
     window_.Size(w, h);
+    if (!drawn_ && renderer_) keptBackBuffer_ = SwapKeepsBackBuffer();
+    drawn_ = true;
+    // The UI is built first: whether it changed decides how much of the world is drawn again.
     auto start = Clock::now();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (ui_) painter_.Paint(ImGui::GetBackgroundDrawList(), ui_->BuildDrawList());
+    ads_.Draw(ImGui::GetForegroundDrawList(), painter_, ScreenSize());
+    dev.Draw(world_);
+    ImGui::Render();
+    const bool uiSame = uiMemory_.SameAsLast(ImGui::GetDrawData());
+    const double uiBuilt = MsSince(start);
+    start = Clock::now();
+    const DamageRegion* region = nullptr;
     if (renderer_) {
-        renderer_->Render(world_, w, h);
-        glFlush();  // llvmpipe starts rasterising the world while the UI is built
+        renderer_->Render(world_, w, h, keptBackBuffer_ && uiSame ? 1 : 0);
+        region = &renderer_->drawnRegion();
+        glFlush();  // llvmpipe starts rasterising the world while the UI is uploaded
     } else {
         glViewport(0, 0, w, h);
         glClearColor(0.08f, 0.05f, 0.16f, 1);
@@ -112,16 +126,18 @@ void WindowGame::Draw(double* phases) {
         phases[0] += MsSince(start);
         start = Clock::now();
     }
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    if (ui_) painter_.Paint(ImGui::GetBackgroundDrawList(), ui_->BuildDrawList());
-    ads_.Draw(ImGui::GetForegroundDrawList(), painter_, ScreenSize());
-    dev.Draw(world_);
-    ImGui::Render();
-    uiRenderer_.Render(ImGui::GetDrawData(), w, h);
+    if (region && !region->full) {
+        for (const PixelRect& r : region->rects) {
+            uiRenderer_.LimitTo(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            uiRenderer_.Render(ImGui::GetDrawData(), w, h);
+        }
+        uiRenderer_.Unlimited();
+    } else {
+        uiRenderer_.Render(ImGui::GetDrawData(), w, h);
+    }
     if (phases) {
         glFinish();
-        phases[1] += MsSince(start);
+        phases[1] += uiBuilt + MsSince(start);
     }
 }
 

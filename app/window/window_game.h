@@ -9,6 +9,7 @@
 #include "app/script_player.h"
 #include "app/window/ad_overlay.h"
 #include "app/window/dev_overlay.h"
+#include "app/window/ui_frame_memory.h"
 #include "app/window/window_settings.h"
 #include "platform/core/ref.h"
 #include "platform/input/first_person_controller.h"
@@ -65,6 +66,8 @@ private:
     Ref<FirstPersonController> rig_;
     int sinceLookup_ = 0;
     bool drawn_ = false;
+    bool keptBackBuffer_ = false;  // each frame starts from the last one (see kept_back_buffer.h)
+    UiFrameMemory uiMemory_;
 };
 
 }  // namespace vr::app

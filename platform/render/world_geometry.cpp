@@ -7,10 +7,19 @@
 
 namespace vr {
 
-void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye) {
+void WorldGeometry::Clear() {
     vertices_.clear();
     indices_.clear();
     ranges_.clear();
+}
+
+void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye) {
+    Clear();
+    Append(batches, outlines, eye);
+}
+
+void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye) {
+    const size_t firstRange = ranges_.size();
     for (const MeshBatch& b : batches) {
         const bool plane = b.key.shape == MeshShape::Plane;
         if (outlines && plane) continue;
@@ -53,7 +62,7 @@ void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines, 
         }
         const size_t count = indices_.size() - rangeStart;
         if (count == 0) continue;
-        if (!ranges_.empty() && ranges_.back().twoSided == plane &&
+        if (ranges_.size() > firstRange && ranges_.back().twoSided == plane &&
             ranges_.back().firstIndex + ranges_.back().count == rangeStart)
             ranges_.back().count += count;
         else

@@ -34,6 +34,10 @@ public:
     // With `eye`, triangles that face away from it (toward it, for hulls, which show their back
     // faces) are left out here: llvmpipe would transform and set each one up before culling it.
     void Build(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye = nullptr);
+    // Adds the batches after what it holds, in ranges of their own, so several sets drawn at
+    // different times share one upload.
+    void Append(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye = nullptr);
+    void Clear();
 
     const std::vector<WorldVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }

@@ -1,5 +1,6 @@
 #include "platform/render/gl/renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -146,8 +147,7 @@ bool Renderer::Init() {
     return true;
 }
 
-int Renderer::DrawGeometry(const WorldGeometry& g) {
-    if (g.indices().empty()) return 0;
+void Renderer::Upload(const WorldGeometry& g) {
     glBindVertexArray(geometryVao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const size_t vbytes = g.vertices().size() * sizeof(WorldVertex),
@@ -159,16 +159,26 @@ int Renderer::DrawGeometry(const WorldGeometry& g) {
     if (ibytes > indexCapacity_) indexCapacity_ = Grown(ibytes);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), g.indices().data());
+}
+
+int Renderer::DrawRanges(const WorldGeometry& g, size_t first, size_t last) {
     int calls = 0;
-    for (const DrawRange& r : g.ranges()) {
+    for (size_t i = first; i < last; ++i) {
+        const DrawRange& r = g.ranges()[i];
         if (r.twoSided) glDisable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(r.firstIndex * sizeof(uint32_t)));
         if (r.twoSided) glEnable(GL_CULL_FACE);
+        stats_.triangles += r.count / 3;
         ++calls;
     }
-    stats_.triangles += g.indices().size() / 3;
     return calls;
+}
+
+int Renderer::DrawGeometry(const WorldGeometry& g) {
+    if (g.indices().empty()) return 0;
+    Upload(g);
+    return DrawRanges(g, 0, g.ranges().size());
 }
 
 bool Renderer::SkyWanted(const Mat4& viewProj) {
@@ -239,7 +249,167 @@ void Renderer::DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec
     glDisable(GL_BLEND);
 }
 
-void Renderer::Render(const World& world, int width, int height) {
+void Renderer::BeginShapes(const RenderScene& scene, const Mat4& viewProj) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    // The view flips Z (left-handed world), which turns outward faces clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glUseProgram(meshProgram_);
+    SetMeshUniforms(scene, viewProj, false);
+}
+
+void Renderer::SetMeshUniforms(const RenderScene& scene, const Mat4& viewProj, bool outline) {
+    const MeshUniforms& u = meshU_;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(u.outline, outline ? 1 : 0);
+    if (outline) return;
+    const SceneLook& l = scene.look;
+    glUniform3fv(u.eye, 1, glm::value_ptr(scene.eye));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(l.ambient));
+    Vec3 toward = -l.sunDirection;
+    Vec3 sun = l.hasSun ? l.sunColor : Vec3(0);
+    glUniform3fv(u.sunToward, 1, glm::value_ptr(toward));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
+    Vec4 posRange[RenderScene::kMaxPointLights];
+    Vec3 colors[RenderScene::kMaxPointLights];
+    int n = static_cast<int>(scene.pointLights.size());
+    for (int i = 0; i < n; ++i) {
+        const PointLightData& p = scene.pointLights[static_cast<size_t>(i)];
+        posRange[i] = Vec4(p.position, p.range);
+        colors[i] = p.color;
+    }
+    if (n > 0) {
+        glUniform4fv(u.pointPositionRange, n, glm::value_ptr(posRange[0]));
+        glUniform3fv(u.pointColor, n, glm::value_ptr(colors[0]));
+    }
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(l.fogColor));
+    glUniform2f(u.fogRange, l.fogStart, l.fogEnd);
+}
+
+void Renderer::DrawShapes(const std::vector<MeshBatch>& batches, const Vec3& eye) {
+    shapes_.Build(batches, false, &eye);
+    stats_.drawCalls += DrawGeometry(shapes_);
+}
+
+void Renderer::DrawHulls(const std::vector<MeshBatch>& hulls, const RenderScene& scene,
+                         const Mat4& viewProj) {
+    if (hulls.empty()) return;
+    // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
+    // Same program, told to place the hull's colour as it is.
+    SetMeshUniforms(scene, viewProj, true);
+    glCullFace(GL_FRONT);
+    hulls_.Build(hulls, true, &scene.eye);
+    stats_.drawCalls += DrawGeometry(hulls_);
+    glCullFace(GL_BACK);
+}
+
+void Renderer::DrawWhole(const RenderScene& scene, bool camera, const Mat4& view, const Mat4& proj,
+                         int height, Vec3 right, Vec3 up) {
+    const Mat4 viewProj = proj * view;
+    // The sky dome covers every pixel the world leaves open, so only depth needs clearing: for
+    // llvmpipe a colour clear is one more pass over the whole frame. Without the sky (hidden last
+    // time it was looked at) a gap something opened since shows the fog colour, not an old frame.
+    const bool sky = !camera || SkyWanted(viewProj);
+    if (!sky) {
+        glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    if (camera) {
+        stats_.instances = scene.InstanceCount();
+        BeginShapes(scene, viewProj);
+        occlusion_.Collect();
+        const std::vector<MeshBatch>& drawn =
+            occlusion_.Visible(scene.batches, scene.outlines, viewProj, ScreenPixelsPerUnit(proj, 1));
+        stats_.occluded = occlusion_.leftOut();
+        DrawShapes(drawn, scene.eye);
+        DrawHulls(scene.outlines, scene, viewProj);
+        glEnable(GL_DEPTH_TEST);
+        stats_.occlusionTests = occlusion_.TestBounds();
+        if (sky) stats_.drawCalls += DrawSky(scene.look, view, proj, height);
+        DrawParticles(scene, viewProj, right, up);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        stats_.skyDrawn = true;
+        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
+    }
+}
+
+void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat4& proj, int height,
+                           Vec3 right, Vec3 up) {
+    const Mat4 viewProj = proj * view;
+    stats_.instances = scene.InstanceCount();
+    stats_.skyDrawn = true;
+    // Large shapes found hidden stay out here too: the depth outside the boxes is still the
+    // finished frame's, so their tests go on as in whole frames.
+    occlusion_.Collect();
+    occlusion_.Visible(scene.batches, scene.outlines, viewProj, ScreenPixelsPerUnit(proj, 1));
+    stats_.occluded = occlusion_.leftOut();
+    const std::vector<const void*>& hidden = occlusion_.leftOutIds();
+    auto within = [&hidden](const std::vector<MeshBatch>& batches, const std::vector<PixelRect>& boxes,
+                            const PixelRect& rect, std::vector<MeshBatch>& out) {
+        out.clear();
+        size_t k = 0;
+        for (const MeshBatch& b : batches) {
+            MeshBatch* kept = nullptr;
+            for (const InstanceData& d : b.instances) {
+                if (boxes[k++].Overlaps(rect) &&
+                    (hidden.empty() || std::find(hidden.begin(), hidden.end(), d.source) == hidden.end())) {
+                    if (!kept) {
+                        kept = &out.emplace_back();
+                        kept->key = b.key;
+                    }
+                    kept->instances.push_back(d);
+                }
+            }
+        }
+    };
+    // Every box's shapes and hulls in one upload: orphaning a store costs llvmpipe a fresh one.
+    passRanges_.clear();
+    parts_.Clear();
+    for (const PixelRect& rect : drawn_.rects) {
+        within(scene.batches, damage_.shapeBoxes(), rect, partBatches_);
+        parts_.Append(partBatches_, false, &scene.eye);
+        passRanges_.push_back(parts_.ranges().size());
+        within(scene.outlines, damage_.hullBoxes(), rect, partHulls_);
+        parts_.Append(partHulls_, true, &scene.eye);
+        passRanges_.push_back(parts_.ranges().size());
+    }
+    if (!parts_.indices().empty()) Upload(parts_);
+    glEnable(GL_SCISSOR_TEST);
+    size_t range = 0;
+    for (size_t i = 0; i < drawn_.rects.size(); ++i) {
+        const PixelRect& rect = drawn_.rects[i];
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        // What was under a moving shape may have been sky: it is drawn in every box, behind.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        BeginShapes(scene, viewProj);
+        glBindVertexArray(geometryVao_);
+        stats_.drawCalls += DrawRanges(parts_, range, passRanges_[2 * i]);
+        range = passRanges_[2 * i];
+        if (range < passRanges_[2 * i + 1]) {
+            // Inverted hulls, as in a whole frame.
+            SetMeshUniforms(scene, viewProj, true);
+            glCullFace(GL_FRONT);
+            stats_.drawCalls += DrawRanges(parts_, range, passRanges_[2 * i + 1]);
+            glCullFace(GL_BACK);
+        }
+        range = passRanges_[2 * i + 1];
+        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
+        DrawParticles(scene, viewProj, right, up);
+        stats_.redrawnShare += static_cast<float>(rect.Area()) / (static_cast<float>(width_) * height_);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    stats_.occlusionTests = occlusion_.TestBounds();
+    stats_.damageRects = static_cast<int>(drawn_.rects.size());
+}
+
+void Renderer::Render(const World& world, int width, int height, int bufferAge) {
     if (!ready_ || width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
@@ -259,84 +429,23 @@ void Renderer::Render(const World& world, int width, int height) {
         right = r * kRight;
         up = r * kUp;
     }
-    Mat4 viewProj = proj * view;
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    // The sky dome covers every pixel the world leaves open, so only depth needs clearing: for
-    // llvmpipe a colour clear is one more pass over the whole frame. Without the sky (hidden last
-    // time it was looked at) a gap something opened since shows the fog colour, not an old frame.
-    const bool sky = !camera || SkyWanted(viewProj);
-    if (!sky) {
-        glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-
+    drawn_ = {};
     if (camera) {
-        stats_.instances = scene.InstanceCount();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glEnable(GL_CULL_FACE);
-        // The view flips Z (left-handed world), which turns outward faces clockwise on screen.
-        glFrontFace(GL_CW);
-
-        auto setUniforms = [&](const MeshUniforms& u, bool outline) {
-            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform1i(u.outline, outline ? 1 : 0);
-            if (outline) return;
-            const SceneLook& l = scene.look;
-            glUniform3fv(u.eye, 1, glm::value_ptr(scene.eye));
-            glUniform3fv(u.ambient, 1, glm::value_ptr(l.ambient));
-            Vec3 toward = -l.sunDirection;
-            Vec3 sun = l.hasSun ? l.sunColor : Vec3(0);
-            glUniform3fv(u.sunToward, 1, glm::value_ptr(toward));
-            glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
-            Vec4 posRange[RenderScene::kMaxPointLights];
-            Vec3 colors[RenderScene::kMaxPointLights];
-            int n = static_cast<int>(scene.pointLights.size());
-            for (int i = 0; i < n; ++i) {
-                const PointLightData& p = scene.pointLights[static_cast<size_t>(i)];
-                posRange[i] = Vec4(p.position, p.range);
-                colors[i] = p.color;
-            }
-            if (n > 0) {
-                glUniform4fv(u.pointPositionRange, n, glm::value_ptr(posRange[0]));
-                glUniform3fv(u.pointColor, n, glm::value_ptr(colors[0]));
-            }
-            glUniform3fv(u.fogColor, 1, glm::value_ptr(l.fogColor));
-            glUniform2f(u.fogRange, l.fogStart, l.fogEnd);
-        };
-
-        glUseProgram(meshProgram_);
-        setUniforms(meshU_, false);
-        glCullFace(GL_BACK);
-        occlusion_.Collect();
-        const std::vector<MeshBatch>& drawn =
-            occlusion_.Visible(scene.batches, scene.outlines, viewProj, ScreenPixelsPerUnit(proj, 1));
-        stats_.occluded = occlusion_.leftOut();
-        shapes_.Build(drawn, false, &scene.eye);
-        stats_.drawCalls += DrawGeometry(shapes_);
-        if (!scene.outlines.empty()) {
-            // Inverted hull: the grown copy's back faces show only where they stick out past the shape.
-            // Same program, told to place the hull's colour as it is.
-            setUniforms(meshU_, true);
-            glCullFace(GL_FRONT);
-            hulls_.Build(scene.outlines, true, &scene.eye);
-            stats_.drawCalls += DrawGeometry(hulls_);
-            glCullFace(GL_BACK);
-        }
-        glEnable(GL_DEPTH_TEST);
-        stats_.occlusionTests = occlusion_.TestBounds();
-        if (sky) stats_.drawCalls += DrawSky(scene.look, view, proj, height);
-        DrawParticles(scene, viewProj, right, up);
+        damage_.Update(scene, view, proj, width, height);
+        if (bufferAge > 0)
+            drawn_ = damage_.Since(bufferAge);
+        else
+            damage_.MarkWhole();
+    }
+    if (!drawn_.full) {
+        DrawDamaged(scene, view, proj, height, right, up);
     } else {
-        glDisable(GL_DEPTH_TEST);
-        stats_.skyDrawn = true;
-        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
+        DrawWhole(scene, camera != nullptr, view, proj, height, right, up);
     }
     glBindVertexArray(0);
     glUseProgram(0);

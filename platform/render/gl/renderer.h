@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/damage_tracker.h"
 #include "platform/render/gl/occlusion_queries.h"
 #include "platform/render/gl/sky.h"
 #include "platform/render/render_scene.h"
@@ -25,6 +26,8 @@ struct RenderStats {
     int occlusionTests = 0;  // bounds drawn to ask whether large shapes show; not in drawCalls
     size_t triangles = 0;
     size_t particles = 0;
+    int damageRects = 0;     // boxes redrawn over the last frame's picture; 0 for a whole frame
+    float redrawnShare = 0;  // of the screen, in those boxes
 };
 
 class Renderer {
@@ -39,7 +42,11 @@ public:
     const std::string& error() const { return error_; }
 
     // Draws what Camera::Main() sees into the bound framebuffer (only the sky without a camera).
-    void Render(const World& world, int width, int height);
+    // `bufferAge`: how many frames ago the framebuffer was last drawn by this renderer and still
+    // holds that picture (1: the last frame), or 0 when that is unknown or something else drew over
+    // it. Then only the places that changed since are drawn again; drawnRegion() says which.
+    void Render(const World& world, int width, int height, int bufferAge = 0);
+    const DamageRegion& drawnRegion() const { return drawn_; }
 
     // The last rendered frame, top row first; read before the buffers are swapped.
     std::vector<uint8_t> ReadPixels() const;
@@ -55,11 +62,25 @@ public:
 private:
     // Uploads `geometry` and draws its ranges; returns the draw calls made.
     int DrawGeometry(const WorldGeometry& geometry);
+    void Upload(const WorldGeometry& geometry);
+    // Ranges [first, last) of what was uploaded last.
+    int DrawRanges(const WorldGeometry& geometry, size_t first, size_t last);
     // Reads a finished sky query; false while earlier queries found the sky hidden.
     bool SkyWanted(const Mat4& viewProj);
     // The sky behind the world, counted by the query when none is in flight.
     int DrawSky(const SceneLook& look, const Mat4& view, const Mat4& proj, int height);
     void DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up);
+    // Depth, culling and the mesh program with this frame's uniforms.
+    void BeginShapes(const RenderScene& scene, const Mat4& viewProj);
+    void SetMeshUniforms(const RenderScene& scene, const Mat4& viewProj, bool outline);
+    void DrawShapes(const std::vector<MeshBatch>& batches, const Vec3& eye);
+    void DrawHulls(const std::vector<MeshBatch>& hulls, const RenderScene& scene, const Mat4& viewProj);
+    // The whole frame, large shapes found hidden left out.
+    void DrawWhole(const RenderScene& scene, bool camera, const Mat4& view, const Mat4& proj, int height,
+                   Vec3 right, Vec3 up);
+    // Only drawn_'s boxes, each with everything that reaches into it.
+    void DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat4& proj, int height, Vec3 right,
+                     Vec3 up);
     void Release();
 
     struct MeshUniforms {
@@ -84,6 +105,11 @@ private:
     GLuint particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
     size_t particleCapacity_ = 0;
     SceneGatherer gatherer_;
+    DamageTracker damage_;
+    DamageRegion drawn_;
+    std::vector<MeshBatch> partBatches_, partHulls_;
+    WorldGeometry parts_;             // the shapes and hulls of every box redrawn this frame
+    std::vector<size_t> passRanges_;  // per box: where its shapes end, then where its hulls end
     RenderStats stats_;
     int width_ = 0, height_ = 0;
     std::string pendingShot_;

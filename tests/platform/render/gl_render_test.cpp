@@ -346,3 +346,53 @@ TEST_F(GlRenderTest, AHiddenBoxIsLeftOutWithTheSamePictureAndComesBackWhenUncove
 }
 
 }  // namespace
+
+TEST_F(GlRenderTest, FramesDrawnOnlyWhereTheyChangedMatchWholeFrames) {
+    Sun({50, 30, 0});
+    auto* lamp = world.CreateObject("Lamp")->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 6;
+    lamp->gameObject()->transform().localPosition = {1, 1, 6};
+    MeshRenderer* ground = Box({0, -2, 10}, {0.3f, 0.3f, 0.35f, 1});
+    ground->size = {30, 0.5f, 30};
+    MeshRenderer* left = Box({-3, 0, 12}, {0.2f, 0.6f, 0.3f, 1});
+    MeshRenderer* ringed = Box({3, 0.5f, 12}, {0.8f, 0.7f, 0.1f, 1});
+    auto* outline = ringed->gameObject()->AddComponent<Outline>();
+    outline->outlineColor = {0, 1, 0, 1};
+    outline->outlineWidth = 0.1f;
+    MeshRenderer* mover = Box({0, 2, 14}, {1, 0, 0, 1});
+    mover->size = {0.6f, 0.6f, 0.6f};
+    // Each frame moves the small box across the sky and the others; one frame recolours a box,
+    // one moves the ringed box and one takes the ring off.
+    auto pose = [&](int i) {
+        mover->gameObject()->transform().localPosition = {-4.0f + 1.3f * static_cast<float>(i),
+                                                          2.5f - 0.3f * i, 14};
+        left->color = i >= 3 ? Color{0.6f, 0.2f, 0.6f, 1} : Color{0.2f, 0.6f, 0.3f, 1};
+        ringed->gameObject()->transform().localPosition = {i >= 4 ? 2.5f : 3.0f, 0.5f, 12};
+        outline->SetEnabled(i < 5);
+    };
+    constexpr int kFrames = 7;
+    std::vector<std::vector<uint8_t>> kept;
+    int partial = 0;
+    {
+        Renderer own;
+        ASSERT_TRUE(own.Init()) << own.error();
+        for (int i = 0; i < kFrames; ++i) {
+            pose(i);
+            own.Render(world, kWidth, kHeight, i == 0 ? 0 : 1);
+            kept.push_back(own.ReadPixels());
+            if (i > 0 && own.stats().damageRects > 0) {
+                ++partial;
+                EXPECT_LT(own.stats().redrawnShare, 1.0f);
+            }
+        }
+    }
+    EXPECT_GE(partial, kFrames - 2) << "most frames redraw only boxes";
+    Renderer whole;
+    ASSERT_TRUE(whole.Init()) << whole.error();
+    for (int i = 0; i < kFrames; ++i) {
+        pose(i);
+        whole.Render(world, kWidth, kHeight);
+        EXPECT_EQ(whole.ReadPixels(), kept[static_cast<size_t>(i)]) << "frame " << i;
+    }
+}
