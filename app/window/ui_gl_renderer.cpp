@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -252,6 +253,10 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
                              static_cast<int>(fbHeight - clip.w * scale.y),
                              static_cast<int>((clip.z - clip.x) * scale.x),
                              static_cast<int>((clip.w - clip.y) * scale.y)};
+                d.bounds = {static_cast<int>(std::floor(piece.box.x * scale.x)) - 1,
+                            fbHeight - static_cast<int>(std::ceil(piece.box.w * scale.y)) - 1,
+                            static_cast<int>(std::ceil(piece.box.z * scale.x)) + 1,
+                            fbHeight - static_cast<int>(std::floor(piece.box.y * scale.y)) + 1};
                 draws_.push_back(d);
             }
         }
@@ -280,9 +285,12 @@ void UiGlRenderer::Flush(const float xform[4]) {
             if (pieces_[i].slot != slot) continue;
             const Draw& d = draws_[i];
             if (batches_.empty() || batches_.back().slot != slot || batches_.back().scissor != d.scissor)
-                batches_.push_back({slot, d.scissor, ordered_.size(), 0});
+                batches_.push_back({slot, d.scissor, ordered_.size(), 0, d.bounds});
             for (unsigned k = 0; k < d.count; ++k) ordered_.push_back(d.baseVertex + d.indices[k]);
-            batches_.back().count += d.count;
+            Batch& b = batches_.back();
+            b.count += d.count;
+            b.bounds = {std::min(b.bounds[0], d.bounds[0]), std::min(b.bounds[1], d.bounds[1]),
+                        std::max(b.bounds[2], d.bounds[2]), std::max(b.bounds[3], d.bounds[3])};
         }
     }
     pieces_.clear();
@@ -290,17 +298,26 @@ void UiGlRenderer::Flush(const float xform[4]) {
     if (ordered_.empty()) return;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(unsigned)),
                  ordered_.data(), GL_STREAM_DRAW);
+    if (limits_.empty()) {
+        DrawBatches(xform, nullptr);
+    } else {
+        for (const std::array<int, 4>& limit : limits_) DrawBatches(xform, &limit);
+    }
+}
+
+void UiGlRenderer::DrawBatches(const float xform[4], const std::array<int, 4>* limit) {
     for (const Batch& b : batches_) {
         const int kind = b.slot % kUiKinds;
-        Use(programs_[kind], xform);
         std::array<int, 4> box = b.scissor;
-        if (limited_) {
-            const int x0 = std::max(box[0], limit_[0]), y0 = std::max(box[1], limit_[1]);
-            const int x1 = std::min(box[0] + box[2], limit_[0] + limit_[2]),
-                      y1 = std::min(box[1] + box[3], limit_[1] + limit_[3]);
+        if (limit) {
+            const std::array<int, 4>& l = *limit;
+            const int x0 = std::max({box[0], l[0], b.bounds[0]}), y0 = std::max({box[1], l[1], b.bounds[1]});
+            const int x1 = std::min({box[0] + box[2], l[0] + l[2], b.bounds[2]}),
+                      y1 = std::min({box[1] + box[3], l[1] + l[3], b.bounds[3]});
             if (x1 <= x0 || y1 <= y0) continue;
             box = {x0, y0, x1 - x0, y1 - y0};
         }
+        Use(programs_[kind], xform);
         if (box != scissor_) {
             scissor_ = box;
             glScissor(box[0], box[1], box[2], box[3]);

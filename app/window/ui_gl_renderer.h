@@ -27,13 +27,11 @@ public:
     // uploads the atlas. False (with error()) if a program does not compile.
     bool Init();
     void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
-    // Later Render() calls touch only pixels inside x, y, width, height (GL's rows, from the bottom):
-    // the rest of the framebuffer already holds this same UI over an unchanged picture.
-    void LimitTo(int x, int y, int width, int height) {
-        limited_ = true;
-        limit_ = {x, y, width, height};
-    }
-    void Unlimited() { limited_ = false; }
+    // Later Render() calls touch only pixels inside these boxes (x, y, width, height in GL's rows,
+    // from the bottom; they must not overlap): the rest of the framebuffer already holds this same
+    // UI over an unchanged picture. The pieces are gathered and uploaded once for all boxes.
+    void LimitTo(std::vector<std::array<int, 4>> boxes) { limits_ = std::move(boxes); }
+    void Unlimited() { limits_.clear(); }
     const std::string& error() const { return error_; }
     // Counts samples, triangles and draws per program from now on (also on with VR_UI_STATS).
     void KeepStats();
@@ -54,20 +52,23 @@ private:
         unsigned count = 0;
         unsigned baseVertex = 0;
         std::array<int, 4> scissor{};
+        std::array<int, 4> bounds{};  // framebuffer pixels the piece can touch: x0, y0, x1, y1
     };
     struct Batch {
         int slot = 0;
         std::array<int, 4> scissor{};
         size_t first = 0;
         unsigned count = 0;
+        std::array<int, 4> bounds{};  // of its pieces, as in Draw
     };
+    // Issues the batches, each clipped to `limit` (x, y, width, height) when given.
+    void DrawBatches(const float xform[4], const std::array<int, 4>* limit);
 
     std::array<Program, kUiKinds> programs_{};  // by UiKind
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
     const Program* current_ = nullptr;
     std::array<int, 4> scissor_{};
-    bool limited_ = false;
-    std::array<int, 4> limit_{};
+    std::vector<std::array<int, 4>> limits_;
     // Reused each frame.
     std::vector<ImDrawVert> vertices_;
     std::vector<UiPiece> pieces_;

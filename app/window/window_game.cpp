@@ -127,10 +127,10 @@ void WindowGame::Draw(double* phases) {
         start = Clock::now();
     }
     if (region && !region->full) {
-        for (const PixelRect& r : region->rects) {
-            uiRenderer_.LimitTo(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-            uiRenderer_.Render(ImGui::GetDrawData(), w, h);
-        }
+        std::vector<std::array<int, 4>> boxes;
+        for (const PixelRect& r : region->rects) boxes.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        uiRenderer_.LimitTo(std::move(boxes));
+        uiRenderer_.Render(ImGui::GetDrawData(), w, h);
         uiRenderer_.Unlimited();
     } else {
         uiRenderer_.Render(ImGui::GetDrawData(), w, h);

@@ -59,7 +59,7 @@ TEST_F(UiFrameTest, OnlyAFrameLikeTheLastCountsAsTheSame) {
     }))) << "after Forget";
 }
 
-TEST_F(UiFrameTest, ALimitedRenderTouchesOnlyItsBox) {
+TEST_F(UiFrameTest, ALimitedRenderTouchesOnlyItsBoxesOnceEach) {
     OffscreenContext context;
     if (!context.Create(kWidth, kHeight)) GTEST_SKIP() << "no GL context: " << context.error();
     UiGlRenderer renderer;
@@ -70,14 +70,14 @@ TEST_F(UiFrameTest, ALimitedRenderTouchesOnlyItsBox) {
     const ImDrawData* data = Frame([](ImDrawList* d) {
         d->AddRectFilled({0, 0}, {64, 32}, IM_COL32(0, 0, 255, 128));
     });
-    renderer.LimitTo(8, 8, 16, 8);  // GL rows from the bottom
+    renderer.LimitTo({{8, 8, 16, 8}, {40, 0, 8, 4}});  // GL rows from the bottom
     renderer.Render(data, kWidth, kHeight);
     renderer.Unlimited();
     std::vector<uint8_t> px(kWidth * kHeight * 4);
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const bool inside = x >= 8 && x < 24 && y >= 8 && y < 16;
+            const bool inside = (x >= 8 && x < 24 && y >= 8 && y < 16) || (x >= 40 && x < 48 && y < 4);
             const int blue = px[static_cast<size_t>((y * kWidth + x) * 4 + 2)];
             ASSERT_EQ(blue > 100, inside) << x << "," << y << " blue " << blue;
         }
