@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/prefs/atomic_file.h"
+#include "platform/prefs/prefs_writer.h"
 
 namespace vr {
 
@@ -112,32 +114,6 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string TempPrefix(const fs::path& file) {
-    return file.filename().string() + ".tmp-";
-}
-
 // Moves a damaged file to file.damaged-N with the first N not yet taken; returns the new name.
 fs::path MoveAside(const fs::path& file) {
     for (int n = 1; n < 100000; ++n) {
@@ -210,7 +186,7 @@ ReadStatus ReadPrefsFile(const fs::path& file, std::uintmax_t limit, std::string
 void RemoveStaleTemps(const fs::path& file) {
     std::error_code ec;
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const std::string prefix = TempPrefix(file);
+    const std::string prefix = AtomicTempPrefix(file);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.compare(0, prefix.size(), prefix) == 0) {
@@ -315,7 +291,20 @@ bool PrefsStore::Parse(const std::string& text, std::map<std::string, int32_t>& 
     return true;
 }
 
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+    if (!writer_) return;
+    writer_->Drain();
+    // A last write that failed is still worth its log line.
+    CollectWrites();
+}
+
 bool PrefsStore::Load(const fs::path& file) {
+    // Before the sweep of temp files below, and before reading: a write in flight owns its temp
+    // file, and a write still queued holds newer values than the file.
+    PrefsWriter::DrainAll();
+    CollectWrites();
     path_ = file;
     values_.clear();
     dirty_ = false;
@@ -369,7 +358,13 @@ bool PrefsStore::Load(const fs::path& file) {
 }
 
 std::string PrefsStore::TakeNotice() {
+    CollectWrites();
     return std::exchange(notice_, std::string());
+}
+
+bool PrefsStore::HasNotice() {
+    if (writer_ && writer_->HasOutcomes()) CollectWrites();
+    return !notice_.empty();
 }
 
 void PrefsStore::WarnIfFolderReadOnly(const fs::path& file) {
@@ -416,39 +411,40 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
     if (blocked_) return false;
+    CollectWrites();
     if (path_.empty() || !dirty_) {
         dirty_ = false;
         return true;
     }
-    static int counter = 0;
-    fs::path temp = path_.parent_path() /
-                    (TempPrefix(path_) + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    const std::string data = Serialize(values_);
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        SaveFailed("cannot write " + temp.string() + " (" + ErrnoText() + ")");
-        return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    std::string why = ok ? "" : ErrnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = ErrnoText();
-    }
-    if (ok && ::rename(temp.c_str(), path_.c_str()) != 0) {
-        ok = false;
-        why = ErrnoText();
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        SaveFailed("cannot save " + path_.string() + " (" + why + ")");
-        return false;
-    }
-    SyncDirectory(path_.parent_path());
+    if (!writer_) writer_ = std::make_unique<PrefsWriter>();
+    writer_->Post(path_, Serialize(values_));
     dirty_ = false;
-    saveFailing_ = false;
-    return true;
+    return !saveFailing_;
+}
+
+bool PrefsStore::Flush() {
+    if (!Save() && blocked_) return false;
+    if (!writer_) return true;
+    writer_->Drain();
+    CollectWrites();
+    // A failed last write made the changes pending again.
+    return !dirty_;
+}
+
+void PrefsStore::CollectWrites() {
+    if (!writer_ || !writer_->HasOutcomes()) return;
+    bool lost = false;
+    for (PrefsWriter::Outcome& o : writer_->TakeOutcomes()) {
+        if (o.ok) {
+            saveFailing_ = false;
+            lost = false;
+        } else {
+            SaveFailed(o.why);
+            lost = true;
+        }
+    }
+    // Unless a later snapshot made it, the next Save tries again even with nothing new.
+    if (lost) dirty_ = true;
 }
 
 void PrefsStore::SaveFailed(const std::string& what) {

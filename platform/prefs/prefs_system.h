@@ -14,8 +14,8 @@ public:
     ~PrefsSystem() override;
 
     PrefsStore& store() { return store_; }
-    // The flush the application does when it quits.
-    bool Flush() { return store_.Save(); }
+    // The flush the application does when it quits: returns once the file is written.
+    bool Flush() { return store_.Flush(); }
 
 private:
     PrefsStore store_;

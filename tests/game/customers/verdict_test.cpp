@@ -14,6 +14,7 @@
 #include "game/state/static_player_prefs.h"
 #include "platform/animation/animator.h"
 #include "platform/prefs/prefs_system.h"
+#include "platform/prefs/prefs_writer.h"
 #include "tests/game/customers/customer_scene.h"
 
 namespace vr::game {
@@ -130,8 +131,9 @@ TEST(Verdicts, WithoutTheAdServiceNobodyAsksForAdsAndTheDoorStillOpens) {
     EXPECT_FALSE(Log::Contains("Restart PlayAd Started"));
 }
 
-// What a kill right after the verdict would leave on disk.
+// What a kill right after the verdict's own write would leave on disk (nothing new is saved here).
 nlohmann::json SavedFile(GameWorld& world) {
+    PrefsWriter::DrainAll();
     const std::filesystem::path file = world.GetSystem<PrefsSystem>()->store().path();
     std::ifstream in(file);
     EXPECT_TRUE(in) << file;

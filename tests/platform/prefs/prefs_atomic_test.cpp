@@ -22,13 +22,14 @@ void Fill(PrefsStore& s, int generation) {
     s.SetInt("generation", generation);
 }
 
-// The child flushes generation after generation and reports each finished flush on the pipe.
+// The child flushes generation after generation and reports each flush on the pipe once the file
+// holds it.
 [[noreturn]] void FlushForever(const std::filesystem::path& file, int ackFd, int firstGeneration) {
     PrefsStore s;
     s.Load(file);
     for (int g = firstGeneration;; ++g) {
         Fill(s, g);
-        if (!s.Save()) _exit(2);
+        if (!s.Flush()) _exit(2);
         if (write(ackFd, &g, sizeof g) != sizeof g) _exit(3);
     }
 }
@@ -69,7 +70,7 @@ TEST(PrefsAtomicity, WriterKilledMidFlushLeavesOldOrNewDataNeverAMix) {
         PrefsStore seed;
         seed.Load(file);
         Fill(seed, 0);
-        ASSERT_TRUE(seed.Save());
+        ASSERT_TRUE(seed.Flush());
     }
     WriteWatch watch(dir.path());
     ASSERT_TRUE(watch.ok());

@@ -143,7 +143,8 @@ TEST_F(PrefsStoreTest, SaveIntoAMissingDirectoryFailsWithAnError) {
     PrefsStore s;
     s.Load(dir / "missing" / "prefs.json");
     s.SetInt("A", 1);
-    EXPECT_FALSE(s.Save());
+    s.Save();
+    EXPECT_FALSE(s.Flush());
     EXPECT_EQ(Log::Count(LogLevel::Error), 1);
     EXPECT_TRUE(s.HasPendingChanges());  // still pending: a later flush may succeed
     EXPECT_EQ(s.GetInt("A"), 1);

@@ -80,6 +80,7 @@ TEST_F(PrefsUnreadable, FileIsLeftAloneAndTheSessionNeverSavesOverIt) {
         s.SetInt("PlayerCurrency", 5);
         EXPECT_FALSE(s.Save());
         EXPECT_FALSE(s.Save());
+        EXPECT_FALSE(s.Flush());
         EXPECT_EQ(s.GetInt("PlayerCurrency"), 5);
         EXPECT_EQ(d.Entries(), std::vector<std::string>{PrefsStore::kFileName});
         struct stat after {};
@@ -140,17 +141,18 @@ TEST_F(PrefsUnreadable, FailingSavesAreReportedOnceUntilOneSucceeds) {
 
     for (int i = 0; i < 3; ++i) {
         s.SetInt("A", i + 1);
-        EXPECT_FALSE(s.Save());
+        EXPECT_FALSE(s.Flush());
     }
     EXPECT_EQ(Log::Count(LogLevel::Error), 1);
     EXPECT_EQ(s.TakeNotice(), "Progress could not be saved");
     EXPECT_FALSE(s.HasNotice());
 
     fs::create_directory(folder);
-    EXPECT_TRUE(s.Save());
+    EXPECT_TRUE(s.Flush());  // the lost changes are written with nothing new set
+    EXPECT_EQ(ReadFile(folder / PrefsStore::kFileName), PrefsStore::Serialize({{"A", 3}}));
     fs::remove_all(folder);
     s.SetInt("A", 9);
-    EXPECT_FALSE(s.Save());  // a new run of failures is a new report
+    EXPECT_FALSE(s.Flush());  // a new run of failures is a new report
     EXPECT_EQ(Log::Count(LogLevel::Error), 2);
     EXPECT_TRUE(s.HasNotice());
 }
@@ -168,6 +170,7 @@ TEST_F(PrefsUnreadable, ReadOnlyFolderIsSaidAtLoadAndTheFileIsKept) {
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
     s.SetInt("PlayerCurrency", 45);
     EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Flush());
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);  // already said at load
     ::chmod(d.path().c_str(), 0755);
     EXPECT_EQ(ReadFile(path), text);
