@@ -54,16 +54,35 @@ Mat4 Grown(const Mat4& model, float grow) {
 
 bool ScreenBox(const Mat4& viewProj, const Mat4& box, int width, int height, PixelRect& out) {
     const Mat4 m = viewProj * box;
+    Vec4 corners[8];
+    for (int k = 0; k < 8; ++k)
+        corners[k] = m * Vec4((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f, 1);
+    // Cut at the near plane (z + w >= 0 in clip space), where drawing is cut too: a shape reaching
+    // past the eye still gets the box of the part that can show.
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int k = 0; k < 8; ++k) {
-        Vec4 p = m * Vec4((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f, 1);
-        if (p.w < 1e-4f) return false;
-        float x = p.x / p.w, y = p.y / p.w;
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
+    bool any = false;
+    auto take = [&](const Vec4& p) {
+        if (p.w < 1e-6f) return;
+        any = true;
+        x0 = std::min(x0, p.x / p.w);
+        x1 = std::max(x1, p.x / p.w);
+        y0 = std::min(y0, p.y / p.w);
+        y1 = std::max(y1, p.y / p.w);
+    };
+    for (int k = 0; k < 8; ++k)
+        if (corners[k].z + corners[k].w >= 0) take(corners[k]);
+    for (int a = 0; a < 8; ++a)
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            const int b = a | bit;
+            if (b == a) continue;  // each edge once, from its corner without the bit
+            const float da = corners[a].z + corners[a].w, db = corners[b].z + corners[b].w;
+            if ((da < 0) != (db < 0)) take(corners[a] + (corners[b] - corners[a]) * (da / (da - db)));
+        }
+    if (!any) {
+        out = {};  // wholly behind the near plane: nothing to draw
+        return true;
     }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
     auto px = [](float ndc, int size) {
         return std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(size), -1.0f,
                           static_cast<float>(size) + 1);

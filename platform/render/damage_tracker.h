@@ -27,8 +27,8 @@ struct DamageRegion {
     std::vector<PixelRect> rects;  // disjoint enough to draw one by one, at most kMaxRects
 };
 
-// The screen box of a unit box placed by `box`, a few pixels larger; false when the box reaches
-// behind the eye (it may then cover anything).
+// The screen box of what of a unit box placed by `box` lies past the near plane, a few pixels
+// larger (empty when none does); false only when no box can be told (numbers out of range).
 bool ScreenBox(const Mat4& viewProj, const Mat4& box, int width, int height, PixelRect& out);
 
 class DamageTracker {
@@ -45,8 +45,7 @@ public:
     // What to draw over a framebuffer holding the frame from `age` frames ago (1: the last one);
     // age 0 (contents unknown) or older than kept is the whole screen.
     DamageRegion Since(int age) const;
-    // This frame's screen boxes of each shape and each hull, in the scene's order (the whole screen
-    // for those reaching behind the eye).
+    // This frame's screen boxes of each shape and each hull, in the scene's order.
     const std::vector<PixelRect>& shapeBoxes() const { return shapeBoxes_; }
     const std::vector<PixelRect>& hullBoxes() const { return hullBoxes_; }
     // This frame changed everything (something besides the scene drew over it all).

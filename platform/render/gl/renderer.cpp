@@ -345,21 +345,16 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
     const Mat4 viewProj = proj * view;
     stats_.instances = scene.InstanceCount();
     stats_.skyDrawn = true;
-    // Large shapes found hidden stay out here too: the depth outside the boxes is still the
-    // finished frame's, so their tests go on as in whole frames.
-    occlusion_.Collect();
-    occlusion_.Visible(scene.batches, scene.outlines, viewProj, ScreenPixelsPerUnit(proj, 1));
-    stats_.occluded = occlusion_.leftOut();
-    const std::vector<const void*>& hidden = occlusion_.leftOutIds();
-    auto within = [&hidden](const std::vector<MeshBatch>& batches, const std::vector<PixelRect>& boxes,
-                            const PixelRect& rect, std::vector<MeshBatch>& out) {
+    // No shapes are left out here: a finding that a shape is hidden behind others was made with
+    // the whole screen drawn, and testing it again costs about as much as the boxes save.
+    auto within = [](const std::vector<MeshBatch>& batches, const std::vector<PixelRect>& boxes,
+                     const PixelRect& rect, std::vector<MeshBatch>& out) {
         out.clear();
         size_t k = 0;
         for (const MeshBatch& b : batches) {
             MeshBatch* kept = nullptr;
             for (const InstanceData& d : b.instances) {
-                if (boxes[k++].Overlaps(rect) &&
-                    (hidden.empty() || std::find(hidden.begin(), hidden.end(), d.source) == hidden.end())) {
+                if (boxes[k++].Overlaps(rect)) {
                     if (!kept) {
                         kept = &out.emplace_back();
                         kept->key = b.key;
@@ -405,7 +400,6 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
         stats_.redrawnShare += static_cast<float>(rect.Area()) / (static_cast<float>(width_) * height_);
     }
     glDisable(GL_SCISSOR_TEST);
-    stats_.occlusionTests = occlusion_.TestBounds();
     stats_.damageRects = static_cast<int>(drawn_.rects.size());
 }
 

@@ -154,6 +154,22 @@ TEST_F(DamageTrackerTest, ChangesToTheWholeViewRedrawEverything) {
     }
 }
 
+TEST_F(DamageTrackerTest, AShapeReachingPastTheEyeDamagesOnlyTheSideItShowsOn) {
+    Frame();
+    Frame();
+    // Beside the camera, from in front of it to well behind it.
+    scene.batches[0].instances[1].model =
+        glm::scale(glm::translate(Mat4(1), Vec3(2, 0, 9)), Vec3(0.5f, 0.5f, 6));
+    Frame();
+    DamageRegion region = tracker.Since(1);
+    ASSERT_FALSE(region.full);
+    ASSERT_FALSE(region.rects.empty());
+    for (const PixelRect& b : region.rects) EXPECT_GE(b.x0, kW / 2) << "the left of the screen is untouched";
+    PixelRect r;
+    EXPECT_TRUE(ScreenBox(proj * view, glm::translate(Mat4(1), Vec3(0, 0, 20)), kW, kH, r));
+    EXPECT_TRUE(r.Empty()) << "wholly behind the eye";
+}
+
 TEST_F(DamageTrackerTest, OlderBuffersGetTheDamageOfEveryFrameSince) {
     Frame();
     Frame();
