@@ -1,5 +1,6 @@
 #include "platform/render/world_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -18,7 +19,8 @@ void WorldGeometry::Build(const std::vector<MeshBatch>& batches, bool outlines, 
     Append(batches, outlines, eye);
 }
 
-void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye) {
+void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye,
+                           const ScreenWindow* window) {
     const size_t firstRange = ranges_.size();
     for (const MeshBatch& b : batches) {
         const bool plane = b.key.shape == MeshShape::Plane;
@@ -47,6 +49,14 @@ void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines,
                 vertices_.push_back({p, n, d.color, d.extra, d.lights});
             }
             const bool cull = eye && !plane;
+            const size_t firstIndex = indices_.size();
+            if (window) {
+                screen_.clear();
+                for (size_t k = base; k < vertices_.size(); ++k) {
+                    const Vec4 c = window->viewProj * Vec4(vertices_[k].position, 1.0f);
+                    screen_.push_back(c.w > 1e-4f ? Vec4(c.x / c.w, c.y / c.w, 0, 1) : Vec4(0));
+                }
+            }
             for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
                 uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1],
                          c2 = base + mesh.indices[i + 2];
@@ -57,8 +67,18 @@ void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines,
                     bool facing = glm::dot(va.normal, *eye - va.position) > 0;
                     if (facing == outlines) continue;
                 }
+                if (window) {
+                    const Vec4 &sa = screen_[a - base], &sb = screen_[c1 - base], &sc = screen_[c2 - base];
+                    if (sa.w > 0 && sb.w > 0 && sc.w > 0 &&
+                        (std::max({sa.x, sb.x, sc.x}) < window->x0 ||
+                         std::min({sa.x, sb.x, sc.x}) > window->x1 ||
+                         std::max({sa.y, sb.y, sc.y}) < window->y0 ||
+                         std::min({sa.y, sb.y, sc.y}) > window->y1))
+                        continue;
+                }
                 indices_.insert(indices_.end(), {a, c1, c2});
             }
+            if (window) Compact(base, firstIndex);
         }
         const size_t count = indices_.size() - rangeStart;
         if (count == 0) continue;
@@ -68,6 +88,21 @@ void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines,
         else
             ranges_.push_back({rangeStart, count, plane});
     }
+}
+
+void WorldGeometry::Compact(uint32_t base, size_t firstIndex) {
+    remap_.assign(vertices_.size() - base, -1);
+    spare_.assign(vertices_.begin() + base, vertices_.end());
+    uint32_t next = base;
+    for (size_t i = firstIndex; i < indices_.size(); ++i) {
+        int32_t& to = remap_[indices_[i] - base];
+        if (to < 0) {
+            to = static_cast<int32_t>(next);
+            vertices_[next++] = spare_[indices_[i] - base];
+        }
+        indices_[i] = static_cast<uint32_t>(to);
+    }
+    vertices_.resize(next);
 }
 
 }  // namespace vr

@@ -26,6 +26,13 @@ struct DrawRange {
     bool twoSided = false;
 };
 
+// Part of the screen, in normalised device coordinates (-1..1), for keeping only the triangles
+// that can reach it.
+struct ScreenWindow {
+    Mat4 viewProj{1};
+    float x0 = -1, y0 = -1, x1 = 1, y1 = 1;
+};
+
 class WorldGeometry {
 public:
     // Replaces what it holds with the batches' instances, in batch order. Outline hulls grow
@@ -35,8 +42,11 @@ public:
     // faces) are left out here: llvmpipe would transform and set each one up before culling it.
     void Build(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye = nullptr);
     // Adds the batches after what it holds, in ranges of their own, so several sets drawn at
-    // different times share one upload.
-    void Append(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye = nullptr);
+    // different times share one upload. With `window`, only triangles whose screen box meets it
+    // (or that reach past the eye) are kept, and only the vertices they use: llvmpipe shades every
+    // vertex it is given, wherever the scissor lets pixels through.
+    void Append(const std::vector<MeshBatch>& batches, bool outlines, const Vec3* eye = nullptr,
+                const ScreenWindow* window = nullptr);
     void Clear();
 
     const std::vector<WorldVertex>& vertices() const { return vertices_; }
@@ -45,9 +55,14 @@ public:
     const std::vector<DrawRange>& ranges() const { return ranges_; }
 
 private:
+    // Keeps only the vertices from `base` on that indices from `firstIndex` on use, in first-use order.
+    void Compact(uint32_t base, size_t firstIndex);
     std::vector<WorldVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<DrawRange> ranges_;
+    std::vector<Vec4> screen_;    // per vertex of the instance at hand: x, y on screen, in front
+    std::vector<int32_t> remap_;  // per vertex of the instance at hand: its place once compacted
+    std::vector<WorldVertex> spare_;
 };
 
 }  // namespace vr

@@ -368,11 +368,13 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
     passRanges_.clear();
     parts_.Clear();
     for (const PixelRect& rect : drawn_.rects) {
+        ScreenWindow window{viewProj, 2.0f * rect.x0 / width_ - 1, 2.0f * rect.y0 / height_ - 1,
+                            2.0f * rect.x1 / width_ - 1, 2.0f * rect.y1 / height_ - 1};
         within(scene.batches, damage_.shapeBoxes(), rect, partBatches_);
-        parts_.Append(partBatches_, false, &scene.eye);
+        parts_.Append(partBatches_, false, &scene.eye, &window);
         passRanges_.push_back(parts_.ranges().size());
         within(scene.outlines, damage_.hullBoxes(), rect, partHulls_);
-        parts_.Append(partHulls_, true, &scene.eye);
+        parts_.Append(partHulls_, true, &scene.eye, &window);
         passRanges_.push_back(parts_.ranges().size());
     }
     if (!parts_.indices().empty()) Upload(parts_);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/mesh_data.h"
@@ -108,3 +109,40 @@ TEST(WorldGeometryTest, RunsSplitOnlyWhereSidednessChanges) {
 }
 
 }  // namespace
+
+TEST(WorldGeometryTest, AWindowKeepsTheTrianglesThatReachItAndOnlyTheirVertices) {
+    // Looking down -Z from 10 m back; one box left of centre, one right, one reaching past the eye.
+    const Mat4 viewProj = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
+                          glm::lookAt(Vec3(0, 0, 10), Vec3(0), Vec3(0, 1, 0));
+    const MeshBatch boxes = Batch(MeshShape::Box, {Placed({-3, 0, 0}, Vec3(1)), Placed({3, 0, 0}, Vec3(1)),
+                                                   Placed({0, 0, 10}, Vec3(0.2f, 0.2f, 4))});
+    WorldGeometry all, part;
+    all.Build({boxes}, false);
+    ScreenWindow right{viewProj, 0.1f, -1, 1, 1};
+    part.Append({boxes}, false, nullptr, &right);
+    ASSERT_FALSE(part.indices().empty());
+    EXPECT_LT(part.indices().size(), all.indices().size());
+    std::vector<bool> used(part.vertices().size(), false);
+    size_t reachingPastTheEye = 0;
+    for (size_t i = 0; i < part.indices().size(); ++i) {
+        ASSERT_LT(part.indices()[i], part.vertices().size());
+        used[part.indices()[i]] = true;
+        const Vec3 p = part.vertices()[part.indices()[i]].position;
+        EXPECT_GT(p.x, -2.0f) << "nothing of the box on the left";
+        if (p.z > 9) ++reachingPastTheEye;
+    }
+    EXPECT_GT(reachingPastTheEye, 0u) << "a triangle past the eye cannot be judged on screen: kept";
+    EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; })) << "no unused vertices";
+    // The kept triangles are the same triangles as in the whole build.
+    for (size_t i = 0; i < part.indices().size(); i += 3) {
+        const Vec3 a = part.vertices()[part.indices()[i]].position;
+        bool found = false;
+        for (size_t k = 0; k < all.indices().size() && !found; k += 3)
+            found = all.vertices()[all.indices()[k]].position == a &&
+                    all.vertices()[all.indices()[k + 1]].position ==
+                        part.vertices()[part.indices()[i + 1]].position &&
+                    all.vertices()[all.indices()[k + 2]].position ==
+                        part.vertices()[part.indices()[i + 2]].position;
+        EXPECT_TRUE(found) << "triangle " << i / 3;
+    }
+}
