@@ -1,4 +1,5 @@
 // velvetrope: the game's executable.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "app/window/window_run.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/core/log.h"
 #include "platform/prefs/data_dir_lock.h"
 #include "platform/prefs/prefs_store.h"
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // Long sounds rendered by an earlier run of this build are read back instead of synthesised
+    // again: at start-up they compete with opening the window for the cores.
+    const char* home = std::getenv("HOME");
+    vr::AudioClips::UseDiskCache(
+        vr::ClipDiskCache(vr::ClipDiskCache::DefaultFolder(std::getenv("XDG_CACHE_HOME"), home)));
 
     try {
         if (!options.headless) return RunWindowed(options, std::cout);

@@ -46,10 +46,39 @@ Workers& BackgroundWorkers() {
     return workers;
 }
 
-std::string RecipeKey(const std::string& name, const nlohmann::json& recipe) {
-    return name + "\n" + recipe.dump();
+// Guarded by gCacheMutex.
+ClipDiskCache& DiskCache() {
+    static ClipDiskCache cache;
+    return cache;
+}
+
+// The clip of a recipe: its samples from the disk cache when a run before rendered them, else
+// rendered now (and kept there for the next run).
+bool Render(const std::string& key, const SoundRecipe& recipe, AudioClip& clip, std::string& error) {
+    if (recipe.duration < AudioClips::kDiskCacheMinSeconds) return BuildSound(recipe, clip, error);
+    const ClipDiskCache disk = [] {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        return DiskCache();
+    }();
+    if (disk.Load(key, clip)) {
+        clip.name = recipe.name;
+        clip.group = recipe.group;
+        return true;
+    }
+    if (!BuildSound(recipe, clip, error)) return false;
+    disk.Store(key, clip);
+    return true;
 }
 }  // namespace
+
+std::string AudioClips::RecipeKey(const std::string& name, const nlohmann::json& recipe) {
+    return name + "\n" + recipe.dump();
+}
+
+void AudioClips::UseDiskCache(ClipDiskCache cache) {
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    DiskCache() = std::move(cache);
+}
 
 int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSeconds, bool loopsOnly) {
     std::ifstream in(soundsFile);
@@ -81,7 +110,7 @@ int AudioClips::PrebuildInBackground(const std::string& soundsFile, float minSec
             AudioClip clip;
             std::string error;
             // A recipe that fails is left to the library that asks for it, which says why.
-            bool ok = BuildSound(recipe, clip, error);
+            bool ok = Render(key, recipe, clip, error);
             std::lock_guard<std::mutex> built(gCacheMutex);
             if (ok) BuiltCache()[key] = std::make_shared<const AudioClip>(std::move(clip));
             Pending().erase(key);
@@ -191,7 +220,7 @@ bool AudioClips::Build(const std::string& name, std::string& error) {
         }
     }
     AudioClip clip;
-    if (!BuildSound(r->second, clip, error)) {
+    if (!Render(key, r->second, clip, error)) {
         failed_[name] = error;
         return false;
     }

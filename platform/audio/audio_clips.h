@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/clip_disk_cache.h"
 #include "platform/audio/sound_recipe.h"
 
 namespace vr {
@@ -42,6 +43,15 @@ public:
     static int PrebuildInBackground(const std::string& soundsFile, float minSeconds = 2,
                                     bool loopsOnly = false);
     std::vector<std::string> Names() const;
+
+    // Where every library of the process keeps the samples of its long recipes between runs
+    // (off until set; tests leave it off). Set it before the first clip is built.
+    static void UseDiskCache(ClipDiskCache cache);
+    // What a built clip is known by, in the process and on disk: its name and recipe text.
+    static std::string RecipeKey(const std::string& name, const nlohmann::json& recipe);
+    // Recipes at least this long are read back from the disk cache rather than rendered: a short
+    // one renders faster than a file opens.
+    static constexpr float kDiskCacheMinSeconds = 1.0f;
 
 private:
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
