@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -16,6 +17,11 @@ GlWindow::~GlWindow() {
 }
 
 bool GlWindow::Open(const WindowSettings& s, std::string& error) {
+    // Mesa's software rasteriser starts a thread per core unless told otherwise, when the driver
+    // first meets the display. At this game's frame sizes a few threads draw about as fast, and
+    // each one more costs wake-ups on every frame (15 threads took a sixth more CPU than 3 or 4
+    // for the same frames). Only llvmpipe reads it; a value the player sets wins.
+    setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasterThreads).c_str(), 0);
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER"))

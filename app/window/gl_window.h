@@ -17,6 +17,9 @@ struct WindowSettings {
 
 class GlWindow {
 public:
+    // Raster threads for llvmpipe when the environment does not choose (LP_NUM_THREADS).
+    static constexpr int kSoftwareRasterThreads = 4;
+
     GlWindow() = default;
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "app/window/bench_report.h"
@@ -40,6 +41,8 @@ int RunBench(WindowSession& session, const Options& options, std::ostream& out) 
     frames.reserve(static_cast<size_t>(options.benchFrames));
     // logic, world, ui, present: summed over the frames, world and UI only with --bench-phases.
     double phases[4] = {0, 0, 0, 0};
+    int partialFrames = 0;  // drawn only where the picture changed
+    double redrawn = 0;     // share of the screen those frames drew
     for (int i = 0; i < options.benchFrames && !game.quit; ++i) {
         auto start = Clock::now();
         game.HandleEvents();
@@ -47,6 +50,10 @@ int RunBench(WindowSession& session, const Options& options, std::ostream& out) 
         auto stepped = Clock::now();
         game.Draw(options.benchPhases ? &phases[1] : nullptr);
         auto drawn = Clock::now();
+        if (const Renderer* r = session.renderer(); r && r->stats().damageRects > 0) {
+            ++partialFrames;
+            redrawn += r->stats().redrawnShare;
+        }
         window.Swap();
         auto presented = Clock::now();
         frames.push_back(MsBetween(start, presented));
@@ -54,8 +61,15 @@ int RunBench(WindowSession& session, const Options& options, std::ostream& out) 
         phases[3] += MsBetween(drawn, presented);
         if (firstFrame < 0) firstFrame = MsBetween(g_processStart, presented);
     }
+    // The last timed frame as it stands in the back buffer, to compare with a screenshot taken at
+    // the same game time: frames drawn over a kept picture must end up the same.
+    if (const char* shot = std::getenv("VR_BENCH_SHOT"); shot && *shot) game.Screenshot(shot);
     out << FramesLine(frames.size(), Summarise(frames), firstFrame < 0 ? 0 : firstFrame) << "\n";
-    if (options.benchPhases && !frames.empty()) out << PhasesLine(phases, frames.size()) << "\n";
+    if (options.benchPhases && !frames.empty()) {
+        out << PhasesLine(phases, frames.size()) << "\n";
+        out << "partial_frames=" << partialFrames
+            << " redrawn_share=" << (partialFrames ? redrawn / partialFrames : 0.0) << "\n";
+    }
     if (const Renderer* r = session.renderer()) {
         const RenderStats& st = r->stats();
         Log::Info("Last frame: {0} draw calls, {1} instances, {2} triangles, sky {3}", st.drawCalls,
