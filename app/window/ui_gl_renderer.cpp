@@ -187,6 +187,8 @@ void UiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) {
     const float xform[4] = {2.0f / size.x, -2.0f / size.y, -1.0f - pos.x * 2.0f / size.x,
                             1.0f + pos.y * 2.0f / size.y};
     const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    view_ = {pos.x, pos.y, size.x / float(fbWidth), size.y / float(fbHeight)};
+    fbHeight_ = fbHeight;
 
     auto setup = [&] {
         glViewport(0, 0, fbWidth, fbHeight);
@@ -295,28 +297,46 @@ void UiGlRenderer::Flush(const float xform[4]) {
     }
     pieces_.clear();
     draws_.clear();
+    if (!limits_.empty()) KeepToLimits();
     if (ordered_.empty()) return;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(unsigned)),
                  ordered_.data(), GL_STREAM_DRAW);
-    if (limits_.empty()) {
-        DrawBatches(xform, nullptr);
-    } else {
-        for (const std::array<int, 4>& limit : limits_) DrawBatches(xform, &limit);
-    }
+    DrawBatches(xform);
 }
 
-void UiGlRenderer::DrawBatches(const float xform[4], const std::array<int, 4>* limit) {
+void UiGlRenderer::KeepToLimits() {
+    kept_.clear();
+    keptBatches_.clear();
+    // Batch by batch, then box by box: the boxes do not overlap, so only the order within a box
+    // counts, and each program is switched to once per slot rather than once per box.
+    for (const Batch& b : batches_) {
+        for (const std::array<int, 4>& l : limits_) {
+            const std::array<int, 4>& s = b.scissor;
+            const int x0 = std::max({s[0], l[0], b.bounds[0]}), y0 = std::max({s[1], l[1], b.bounds[1]});
+            const int x1 = std::min({s[0] + s[2], l[0] + l[2], b.bounds[2]}),
+                      y1 = std::min({s[1] + s[3], l[1] + l[3], b.bounds[3]});
+            if (x1 <= x0 || y1 <= y0) continue;
+            // The box in the vertices' units: display pixels, y down.
+            const ImVec4 area{view_.x + x0 * view_.z, view_.y + (fbHeight_ - y1) * view_.w,
+                              view_.x + x1 * view_.z, view_.y + (fbHeight_ - y0) * view_.w};
+            const size_t first = kept_.size();
+            KeepTrianglesNear(vertices_.data(), ordered_.data() + b.first, b.count, area, kept_);
+            if (kept_.size() == first) continue;
+            keptBatches_.push_back({b.slot,
+                                    {x0, y0, x1 - x0, y1 - y0},
+                                    first,
+                                    static_cast<unsigned>(kept_.size() - first),
+                                    b.bounds});
+        }
+    }
+    ordered_.swap(kept_);
+    batches_.swap(keptBatches_);
+}
+
+void UiGlRenderer::DrawBatches(const float xform[4]) {
     for (const Batch& b : batches_) {
         const int kind = b.slot % kUiKinds;
-        std::array<int, 4> box = b.scissor;
-        if (limit) {
-            const std::array<int, 4>& l = *limit;
-            const int x0 = std::max({box[0], l[0], b.bounds[0]}), y0 = std::max({box[1], l[1], b.bounds[1]});
-            const int x1 = std::min({box[0] + box[2], l[0] + l[2], b.bounds[2]}),
-                      y1 = std::min({box[1] + box[3], l[1] + l[3], b.bounds[3]});
-            if (x1 <= x0 || y1 <= y0) continue;
-            box = {x0, y0, x1 - x0, y1 - y0};
-        }
+        const std::array<int, 4>& box = b.scissor;
         Use(programs_[kind], xform);
         if (box != scissor_) {
             scissor_ = box;

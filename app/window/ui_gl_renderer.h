@@ -29,7 +29,8 @@ public:
     void Render(const ImDrawData* data, int framebufferWidth, int framebufferHeight);
     // Later Render() calls touch only pixels inside these boxes (x, y, width, height in GL's rows,
     // from the bottom; they must not overlap): the rest of the framebuffer already holds this same
-    // UI over an unchanged picture. The pieces are gathered and uploaded once for all boxes.
+    // UI over an unchanged picture. The pieces are gathered and uploaded once for all boxes; each
+    // box is sent only the triangles that reach it.
     void LimitTo(std::vector<std::array<int, 4>> boxes) { limits_ = std::move(boxes); }
     void Unlimited() { limits_.clear(); }
     const std::string& error() const { return error_; }
@@ -61,8 +62,10 @@ private:
         unsigned count = 0;
         std::array<int, 4> bounds{};  // of its pieces, as in Draw
     };
-    // Issues the batches, each clipped to `limit` (x, y, width, height) when given.
-    void DrawBatches(const float xform[4], const std::array<int, 4>* limit);
+    // Turns the batches into one per box each reaches, scissored to that box and holding only the
+    // triangles near it; the indices are rewritten to match.
+    void KeepToLimits();
+    void DrawBatches(const float xform[4]);
 
     std::array<Program, kUiKinds> programs_{};  // by UiKind
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
@@ -75,6 +78,10 @@ private:
     std::vector<Draw> draws_;
     std::vector<unsigned> ordered_;
     std::vector<Batch> batches_;
+    std::vector<unsigned> kept_;
+    std::vector<Batch> keptBatches_;
+    ImVec4 view_{0, 0, 1, 1};  // display origin, then display pixels per framebuffer pixel in x and y
+    int fbHeight_ = 0;
     std::string error_;
     std::unique_ptr<UiGlStats> stats_;
 };

@@ -80,4 +80,15 @@ int AssignSlots(std::vector<UiPiece>& pieces) {
     return slots;
 }
 
+void KeepTrianglesNear(const ImDrawVert* vtx, const unsigned* idx, size_t count, ImVec4 box,
+                       std::vector<unsigned>& out) {
+    const ImVec4 reach{box.x - 1, box.y - 1, box.z + 1, box.w + 1};
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const ImVec2 &a = vtx[idx[i]].pos, &b = vtx[idx[i + 1]].pos, &c = vtx[idx[i + 2]].pos;
+        const ImVec4 bounds{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                            std::max({a.y, b.y, c.y})};
+        if (Overlap(bounds, reach)) out.insert(out.end(), idx + i, idx + i + 3);
+    }
+}
+
 }  // namespace vr::app

@@ -40,4 +40,11 @@ struct UiPiece {
 // drawing in order. Returns the number of slots.
 int AssignSlots(std::vector<UiPiece>& pieces);
 
+// Appends to `out` the triangles of `idx` (`count` indices into `vtx`) whose bounds come within a
+// pixel of `box` (min x, min y, max x, max y, in the vertices' units), in their order. Drawn under
+// a scissor of that box, the rest would cover nothing, yet each still costs the rasteriser its
+// set-up, so a draw into a small box carries only the few triangles that reach it.
+void KeepTrianglesNear(const ImDrawVert* vtx, const unsigned* idx, size_t count, ImVec4 box,
+                       std::vector<unsigned>& out);
+
 }  // namespace vr::app

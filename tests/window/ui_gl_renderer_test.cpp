@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,8 +66,9 @@ protected:
         ASSERT_TRUE(ready_) << renderer_->error();
     }
 
-    // One frame over black; `frame` is what this frame's stats added, by program.
-    void Draw(const std::function<void(ImDrawList*)>& paint) {
+    // One frame over black; `frame` is what this frame's stats added, by program. With `boxes`
+    // (x, y, width, height, GL rows from the bottom) only those are drawn into.
+    void Draw(const std::function<void(ImDrawList*)>& paint, std::vector<std::array<int, 4>> boxes = {}) {
         const UiGlStats& stats = *renderer_->stats();
         UiGlStats::Totals before[UiGlStats::kPrograms];
         for (int p = 0; p < UiGlStats::kPrograms; ++p) before[p] = stats.Of(p);
@@ -77,7 +79,9 @@ protected:
         ImGui::NewFrame();
         paint(ImGui::GetBackgroundDrawList());
         ImGui::Render();
+        if (!boxes.empty()) renderer_->LimitTo(std::move(boxes));
         renderer_->Render(ImGui::GetDrawData(), kWidth, kHeight);
+        renderer_->Unlimited();
         pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -191,6 +195,43 @@ TEST_F(UiGlRendererTest, ClipRectsStillClipOncePiecesShareADraw) {
     EXPECT_EQ(At(120, 85), kBlack) << "below the clip rect";
     EXPECT_EQ(Flat().draws, 2u) << "one per clip rect";
     EXPECT_EQ(Flat().samples, 80u * 96u + 80u * 70u);
+}
+
+TEST_F(UiGlRendererTest, DrawnIntoBoxesTheUiIsTheWholeFramesInsideThemAndNothingElse) {
+    // Pieces of every program, overlapping in painting order, and two lines of text apart.
+    auto paint = [](ImDrawList* dl) {
+        FillRoundRect(dl, {4, 4}, {120, 90}, IM_COL32(200, 40, 40, 200), 10);
+        FillDisc(dl, {60, 46}, 24, IM_COL32(40, 200, 40, 160));
+        dl->AddText(nullptr, 26, {30, 33}, IM_COL32_WHITE, "MW");
+        StrokeLine(dl, {10, 80}, {110, 10}, IM_COL32(40, 40, 200, 220), 5);
+        FillRoundRect(dl, {90, 20}, {150, 70}, IM_COL32(250, 250, 40, 120), 6);
+        dl->AddText(nullptr, 20, {170, 10}, IM_COL32_WHITE, "top line");
+        dl->AddText(nullptr, 20, {170, 60}, IM_COL32_WHITE, "low line");
+    };
+    Draw(paint);
+    const std::vector<uint8_t> whole = pixels;
+    const uint64_t wholeText = Text().triangles;
+    // Two boxes: one across the first text, the disc, the stroke and both panels, one over the
+    // start of the top line; the bottom line reaches neither.
+    const std::vector<std::array<int, 4>> boxes = {{28, kHeight - 70, 70, 40}, {168, kHeight - 32, 40, 24}};
+    Draw(paint, boxes);
+    auto inside = [&](int x, int glY) {
+        for (const auto& b : boxes)
+            if (x >= b[0] && x < b[0] + b[2] && glY >= b[1] && glY < b[1] + b[3]) return true;
+        return false;
+    };
+    int shown = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+            const Pixel got{pixels[i], pixels[i + 1], pixels[i + 2]};
+            const Pixel want = inside(x, y) ? Pixel{whole[i], whole[i + 1], whole[i + 2]} : kBlack;
+            ASSERT_EQ(got, want) << "at " << x << "," << kHeight - 1 - y
+                                 << (inside(x, y) ? " inside" : " outside");
+            shown += got != kBlack;
+        }
+    EXPECT_GT(shown, 2000) << "the boxes are mostly covered";
+    EXPECT_LT(Text().triangles, wholeText / 2) << "text away from the boxes is left out, not only scissored";
 }
 
 }  // namespace

@@ -197,5 +197,47 @@ TEST(UiRunsTest, TouchingEdgesDoNotCountAsOverlap) {
     EXPECT_EQ(pieces[1].slot, 0);
 }
 
+TEST(UiRunsTest, OnlyTrianglesThatCanReachABoxAreKeptInTheirOrder) {
+    // The box covers x 100..200, y 100..200; each case is one triangle, kept or not.
+    const ImVec4 box{100, 100, 200, 200};
+    struct Case {
+        const char* name;
+        ImVec2 a, b, c;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"inside", {120, 120}, {150, 120}, {120, 150}, true},
+        {"over the box", {0, 0}, {400, 0}, {0, 400}, true},
+        {"crossing one edge", {190, 150}, {260, 150}, {190, 170}, true},
+        {"far to the right", {300, 120}, {350, 120}, {300, 150}, false},
+        {"far above", {120, 10}, {150, 10}, {120, 40}, false},
+        {"within a pixel left of it", {50, 150}, {99.5f, 150}, {50, 160}, true},
+        {"two pixels below it", {120, 202}, {150, 202}, {120, 230}, false},
+        // Its bounds reach the box though its inside does not: kept, which only costs a little.
+        {"bounds over the corner only", {150, 90}, {250, 90}, {250, 190}, true},
+    };
+    for (const Case& c : cases) {
+        const ImDrawVert vtx[] = {
+            {c.a, kWhite, IM_COL32_WHITE}, {c.b, kWhite, IM_COL32_WHITE}, {c.c, kWhite, IM_COL32_WHITE}};
+        const unsigned idx[] = {0, 1, 2};
+        std::vector<unsigned> out;
+        KeepTrianglesNear(vtx, idx, 3, box, out);
+        EXPECT_EQ(out.size(), c.kept ? 3u : 0u) << c.name;
+    }
+
+    // Several at once, offset into a larger vertex array: the kept ones follow in order.
+    Mesh m;
+    for (float x : {0.0f, 120.0f, 300.0f, 150.0f, 500.0f}) {
+        for (ImVec2 p : {ImVec2{x, 120}, ImVec2{x + 20, 120}, ImVec2{x, 140}}) {
+            m.idx.push_back(static_cast<ImDrawIdx>(m.vtx.size()));
+            m.vtx.push_back({p, kWhite, IM_COL32_WHITE});
+        }
+    }
+    const std::vector<unsigned> idx(m.idx.begin(), m.idx.end());
+    std::vector<unsigned> out = {7, 7, 7};  // appended to, not replaced
+    KeepTrianglesNear(m.vtx.data(), idx.data(), idx.size(), box, out);
+    EXPECT_EQ(out, (std::vector<unsigned>{7, 7, 7, 3, 4, 5, 9, 10, 11}));
+}
+
 }  // namespace
 }  // namespace vr::app
