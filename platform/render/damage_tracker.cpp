@@ -30,26 +30,6 @@ bool SameParticles(const std::vector<ParticleInstance>& a, const std::vector<Par
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ParticleInstance)) == 0);
 }
 
-// The box grown by `grow` metres on every side; a flat box gets that thickness.
-Mat4 Grown(const Mat4& model, float grow) {
-    if (grow <= 0) return model;
-    Mat4 m = model;
-    for (int i = 0; i < 3; ++i) {
-        Vec3 axis{model[i]};
-        float len = glm::length(axis);
-        if (len < 1e-6f) {
-            axis = glm::cross(Vec3(model[(i + 1) % 3]), Vec3(model[(i + 2) % 3]));
-            float n = glm::length(axis);
-            axis = n > 1e-12f ? axis / n : Vec3(0, 1, 0);
-            len = 0;
-        } else {
-            axis /= len;
-        }
-        m[i] = Vec4(axis * (len + 2 * grow), 0);
-    }
-    return m;
-}
-
 }  // namespace
 
 bool ScreenBox(const Mat4& viewProj, const Mat4& box, int width, int height, PixelRect& out) {
@@ -111,7 +91,8 @@ void DamageTracker::Mark(const PixelRect& r, bool wholeScreen) {
 void DamageTracker::Track(const void* id, const MeshKey& key, const InstanceData& d, const Mat4& viewProj,
                           float grow, std::vector<PixelRect>& boxes) {
     PixelRect rect;
-    const bool onScreen = ScreenBox(viewProj, Grown(d.model, grow), width_, height_, rect);
+    const bool onScreen =
+        ScreenBox(viewProj, grow > 0 ? GrownBox(d.model, 0, grow) : d.model, width_, height_, rect);
     boxes.push_back(onScreen ? rect : PixelRect{0, 0, width_, height_});
     if (!id) {
         Mark(rect, !onScreen);  // no identity to follow from frame to frame

@@ -268,4 +268,22 @@ void SceneGatherer::AssignLights() {
         }
 }
 
+Mat4 GrownBox(const Mat4& model, float share, float metres) {
+    Mat4 m = model;
+    for (int i = 0; i < 3; ++i) {
+        Vec3 axis{model[i]};
+        float len = glm::length(axis);
+        if (len < 1e-6f) {
+            axis = glm::cross(Vec3(model[(i + 1) % 3]), Vec3(model[(i + 2) % 3]));
+            float n = glm::length(axis);
+            axis = n > 1e-12f ? axis / n : Vec3(0, 1, 0);
+            len = 0;
+        } else {
+            axis /= len;
+        }
+        m[i] = Vec4(axis * (len * (1 + share) + 2 * metres), 0);
+    }
+    return m;
+}
+
 }  // namespace vr

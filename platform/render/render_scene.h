@@ -53,6 +53,10 @@ struct Frustum {
     bool SeesSphere(Vec3 centre, float radius) const;
 };
 
+// The unit box placed by `model` grown on every side by `share` of its size plus `metres`; a flat
+// box (a zero axis) gets the thickness along its face's normal.
+Mat4 GrownBox(const Mat4& model, float share, float metres);
+
 // Round shapes keep facets about kLodFacetPixels wide on screen: the authored number of sides up
 // close, fewer as they shrink, never fewer than kLodMinSegments. llvmpipe shades every 4x4 block a
 // triangle touches, so a small shape cut into slivers costs many times its pixels.

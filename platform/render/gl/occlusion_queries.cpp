@@ -15,22 +15,7 @@ namespace {
 // shape's own and the shape never hides itself through rounding.
 Mat4 GrownBounds(const Mat4& model) {
     constexpr float kGrowth = 0.01f, kMargin = 0.02f;  // share of the size, and metres each side
-    Mat4 m = model;
-    for (int i = 0; i < 3; ++i) {
-        Vec3 axis{m[i]};
-        float len = glm::length(axis);
-        if (len < 1e-6f) {
-            // A flat shape: give the missing axis some thickness.
-            axis = glm::cross(Vec3(m[(i + 1) % 3]), Vec3(m[(i + 2) % 3]));
-            float n = glm::length(axis);
-            axis = n > 1e-12f ? axis / n : Vec3(0, 1, 0);
-            len = 0;
-        } else {
-            axis /= len;
-        }
-        m[i] = Vec4(axis * (len * (1 + kGrowth) + 2 * kMargin), 0);
-    }
-    return m;
+    return GrownBox(model, kGrowth, kMargin);
 }
 
 float BoundingRadius(const Mat4& model) {
