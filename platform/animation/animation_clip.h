@@ -49,6 +49,8 @@ struct AnimationClip {
 // Value at `time` (clamped to the keys' range); keys sorted by time and not empty.
 Vec3 SampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, bool step);
 Quat SampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, bool step);
+// The same position or scale as above, to the bit; `key` remembers where the last sample was.
+Vec3 SampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, bool step, size_t& key);
 // The same rotation as above, to the bit, from spans made by PrepareSpans for these keys. `key`
 // remembers where the last sample was: playback moves on a key at a time, so the search is rare.
 Quat SampleKeys(const std::vector<Keyframe<Quat>>& keys, const std::vector<SlerpSpan>& spans, float time,

@@ -137,10 +137,10 @@ private:
 
     // animator_pose.cpp
     void BindTransforms();
-    // Per track of a clip: the binding it poses (-1: none) and where its rotation keys were last.
+    // Per track of a clip: the binding it poses (-1: none) and where each of its channels was last.
     struct TrackSlot {
         int binding = -1;
-        size_t rotationKey = 0;
+        size_t positionKey = 0, rotationKey = 0, scaleKey = 0;
     };
     std::vector<TrackSlot>& TrackBindings(const AnimationClip& clip);
     void SampleOnto(const AnimatorState& state, double time, Pose& pose);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/animation/animator.h"
+#include "platform/animation/key_sampling.h"
 #include "platform/core/log.h"
 
 namespace vr {
@@ -57,7 +58,7 @@ std::vector<Animator::TrackSlot>& Animator::TrackBindings(const AnimationClip& c
         int found = -1;
         for (size_t i = 0; i < bindings_.size() && found < 0; ++i)
             if (bindings_[i].path == track.path && bindings_[i].object) found = static_cast<int>(i);
-        list.push_back({found, 0});
+        list.push_back({found});
     }
     trackBindings_.emplace_back(&clip, std::move(list));
     return trackBindings_.back().second;
@@ -72,11 +73,16 @@ void Animator::SampleOnto(const AnimatorState& state, double time, Pose& pose) {
         if (map[i].binding < 0) continue;
         const ClipTrack& track = clip.tracks[i];
         const size_t b = size_t(map[i].binding);
-        if (!track.position.empty()) pose.position[b] = SampleKeys(track.position, t, track.step);
+        TrackSlot& slot = map[i];
+        if (!track.position.empty())
+            pose.position[b] = sampling::SampleFrom(track.position, t, track.step, slot.positionKey);
         if (!track.rotation.empty())
-            pose.rotation[b] =
-                SampleKeys(track.rotation, track.rotationSpans, t, track.step, map[i].rotationKey);
-        if (!track.scale.empty()) pose.scale[b] = SampleKeys(track.scale, t, track.step);
+            pose.rotation[b] = track.rotationSpans.size() + 1 == track.rotation.size()
+                                   ? sampling::SampleFrom(track.rotation, track.rotationSpans, t, track.step,
+                                                          slot.rotationKey)
+                                   : SampleKeys(track.rotation, t, track.step);
+        if (!track.scale.empty())
+            pose.scale[b] = sampling::SampleFrom(track.scale, t, track.step, slot.scaleKey);
     }
 }
 

@@ -59,6 +59,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    componentHooks_.push_back(c->frameHooks_);
     ++componentsVersion_;
     ++structureVersion_;
 }
@@ -130,7 +131,7 @@ void World::ReleaseComponent(Component* c) {
     scheduler_.CancelAll(c);
     routines_.StopAll(c);
     c->MarkDead();
-    componentsDirty_ = true;
+    deadComponents_.push_back(c);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -147,7 +148,13 @@ void World::DestroyComponentNow(Component* c) {
     if (it != list.end()) {
         std::unique_ptr<Component> keep = std::move(*it);
         list.erase(it);
-        components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+        if (auto at = std::find(components_.begin(), components_.end(), c); at != components_.end()) {
+            componentHooks_.erase(componentHooks_.begin() + (at - components_.begin()));
+            components_.erase(at);
+        }
+        // Gone already: its address may be reused before the next sweep.
+        deadComponents_.erase(std::remove(deadComponents_.begin(), deadComponents_.end(), c),
+                              deadComponents_.end());
         ++componentsVersion_;
         pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
     }
@@ -177,7 +184,7 @@ void World::DestroyNow(GameObject* obj) {
     for (Transform* k : obj->transform_.children_) k->parent_ = nullptr;
     obj->transform_.children_.clear();
     obj->MarkDead();
-    ++deadObjects_;
+    deadObjects_.push_back(obj);
 }
 
 void World::FlushDestroyed() {
@@ -191,21 +198,34 @@ void World::FlushDestroyed() {
         for (GameObject* o : objs) DestroyNow(o);
     }
     // Counted as they die, so a quiet frame does not walk every object.
-    if (deadObjects_ > 0) {
-        deadObjects_ = 0;
-        if (componentsDirty_) {
-            components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                             [](Component* c) { return !c->IsAlive(); }),
-                              components_.end());
+    // The lists of the dead are matched by address, so the sweeps below read no object's memory.
+    if (!deadObjects_.empty()) {
+        if (!deadComponents_.empty()) {
+            std::sort(deadComponents_.begin(), deadComponents_.end());
+            size_t kept = 0;
+            for (size_t i = 0; i < components_.size(); ++i) {
+                if (std::binary_search(deadComponents_.begin(), deadComponents_.end(), components_[i]))
+                    continue;
+                components_[kept] = components_[i];
+                componentHooks_[kept] = componentHooks_[i];
+                ++kept;
+            }
+            components_.resize(kept);
+            componentHooks_.resize(kept);
             ++componentsVersion_;
             pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                                [](Component* c) { return !c->IsAlive(); }),
                                 pendingStart_.end());
-            componentsDirty_ = false;
+            deadComponents_.clear();
         }
-        objects_.erase(
-            std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
-            objects_.end());
+        std::sort(deadObjects_.begin(), deadObjects_.end());
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [this](auto& o) {
+                                          return std::binary_search(deadObjects_.begin(), deadObjects_.end(),
+                                                                    o.get());
+                                      }),
+                       objects_.end());
+        deadObjects_.clear();
     }
 }
 
@@ -275,7 +295,7 @@ void World::RunHook(HookList& list, uint8_t hook, void (Component::*fn)(), bool 
     if (list.version != componentsVersion_) {
         list.at.clear();
         for (size_t i = 0; i < components_.size(); ++i)
-            if (components_[i]->frameHooks_ & hook) list.at.push_back(static_cast<uint32_t>(i));
+            if (componentHooks_[i] & hook) list.at.push_back(static_cast<uint32_t>(i));
         list.version = componentsVersion_;
         list.structure = ~uint64_t{0};
     }

@@ -161,12 +161,13 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::unique_ptr<System>> systems_;
     mutable std::vector<SystemMemo> systemMemo_;
-    size_t deadObjects_ = 0;  // marked dead but still in objects_
+    std::vector<GameObject*> deadObjects_;    // marked dead but still in objects_
+    std::vector<Component*> deadComponents_;  // marked dead but perhaps still in components_
+    std::vector<uint8_t> componentHooks_;     // each one's frameHooks_, beside components_
     Scheduler scheduler_;
     RoutineRunner routines_;
     int loadBatch_ = 0;
     bool inFrame_ = false;
-    bool componentsDirty_ = false;
     World* previous_ = nullptr;
 };
 

@@ -73,6 +73,29 @@ TEST(ClipSampling, PreparedRotationsEqualSlerpToTheBit) {
     EXPECT_EQ(SampleKeys(keys, std::vector<SlerpSpan>{}, 0.25f, false, key), SampleKeys(keys, 0.25f, false));
 }
 
+// Positions and scales are sampled from where the last sample was: whatever order the times come
+// in, the value must be the searched one, to the bit, keys at the same instant included.
+TEST(ClipSampling, RememberedPlaceGivesTheSearchedValueToTheBit) {
+    const std::vector<Keyframe<Vec3>> keys{{0, {0, 0, 0}},    {0.3f, {1, 2, 3}}, {0.3f, {-4, 0, 1}},
+                                           {1, {0.1f, 7, 0}}, {1.7f, {5, 5, 5}}, {2, {-1, -2, -3}}};
+    std::vector<float> times;
+    for (float t = -0.2f; t <= 2.3f; t += 0.0137f) times.push_back(t);
+    for (float t = 2.3f; t >= -0.2f; t -= 0.0291f) times.push_back(t);
+    for (int i = 0; i < 200; ++i) times.push_back(float((i * 37) % 101) * 0.025f - 0.1f);
+    for (float t : {0.3f, 1.0f, 0.3f, 2.0f, 0.0f, 1.7f}) times.push_back(t);  // on keys exactly
+    for (bool step : {false, true}) {
+        size_t key = 0;
+        for (float t : times) {
+            const Vec3 plain = SampleKeys(keys, t, step), fast = SampleKeys(keys, t, step, key);
+            EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0) << "at " << t << (step ? " stepped" : "");
+        }
+    }
+    // A place left over from longer keys is searched again, not read past the end.
+    size_t stale = 40;
+    EXPECT_EQ(SampleKeys(keys, 1.2f, false, stale), SampleKeys(keys, 1.2f, false));
+    EXPECT_EQ(stale, 3u);
+}
+
 TEST(ClipSampling, LoopingTimeWrapsAndOnceOnlyTimeStopsAtTheEnd) {
     EXPECT_NEAR(ClipTime(2, true, 4.5), 0.5, 1e-6);
     EXPECT_NEAR(ClipTime(2, true, 1.5), 1.5, 1e-6);

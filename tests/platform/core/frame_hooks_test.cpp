@@ -118,6 +118,34 @@ TEST(FrameHooks, ComponentsAddedOrRemovedMidFrameLeaveTheRestOfTheFrameIntact) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Last"), 1);
 }
 
+// Its OnDestroy puts a ticker on another object, while the frame's dead are still being cleared.
+struct Heir : Component {
+    GameObject* onto = nullptr;
+    void OnDestroy() override { onto->AddComponent<Named>()->label = "Heir"; }
+};
+
+// A component destroyed on its own is freed at once; one made straight after may get its address
+// while a dying object's components are still to be swept out. The newcomer must stay and tick.
+TEST(FrameHooks, AComponentMadeWhereADestroyedOneWasKeepsTicking) {
+    g_calls.clear();
+    World world;
+    GameObject* keeper = world.CreateObject("Keeper");
+    auto* gone = keeper->AddComponent<Named>();
+    gone->label = "Gone";
+    keeper->AddComponent<Named>()->label = "Stays";
+    GameObject* dying = world.CreateObject("Dying");
+    dying->AddComponent<Heir>()->onto = keeper;
+    world.Step();  // starts
+    world.Destroy(gone);
+    world.Destroy(dying);
+    world.FlushDestroyed();
+    world.Step();  // the heir starts
+    g_calls.clear();
+    world.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Stays", "Heir"}));
+    EXPECT_EQ(world.Find("Dying"), nullptr);
+}
+
 struct Switcher : Component {
     std::function<void()> once;
     void Update() override {
