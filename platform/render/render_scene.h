@@ -15,10 +15,10 @@ class MeshRenderer;
 
 // One drawn copy of a mesh: where it is, its colour and glow, the lights that reach it.
 struct InstanceData {
-    Mat4 model;
-    Vec4 color;
-    Vec4 extra;   // shapes: emissive rgb (times strength) and unlit in a; outlines: width in a
-    Vec4 lights;  // indices into RenderScene::pointLights of the lights that reach it, -1 for none
+    Mat4 model{1};
+    Vec4 color{1};
+    Vec4 extra{0};    // shapes: emissive rgb (times strength) and unlit in a; outlines: width in a
+    Vec4 lights{-1};  // indices into RenderScene::pointLights of the lights that reach it, -1 for none
     const MeshRenderer* source = nullptr;  // who it came from: its identity from frame to frame
 };
 
@@ -33,14 +33,15 @@ struct ParticleInstance {
 };
 
 struct PointLightData {
-    Vec3 position;
-    float range;
-    Vec3 color;  // times intensity
+    Vec3 position{0};
+    float range = 0;
+    Vec3 color{0};  // times intensity
 };
 
+// Every field starts set: frames are compared field by field to find what changed.
 struct SceneLook {
-    Vec3 ambient, fogColor, skyTop, skyHorizon;
-    float fogStart, fogEnd;
+    Vec3 ambient{0}, fogColor{0}, skyTop{0}, skyHorizon{0};
+    float fogStart = 0, fogEnd = 0;
     bool hasSun = false;
     Vec3 sunDirection{0, -1, 0};  // where the light travels
     Vec3 sunColor{0};
