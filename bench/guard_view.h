@@ -9,6 +9,7 @@
 #include "platform/audio/register_audio.h"
 #include "platform/core/log.h"
 #include "platform/render/gl/offscreen_context.h"
+#include "platform/render/gl/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/network.h"
 #include "platform/ui/register_ui.h"
@@ -46,6 +47,13 @@ inline OffscreenContext* OpenGuardView(benchmark::State& state, GameWorld& world
         return nullptr;
     }
     return &context;
+}
+
+// Builds the renderer's programs; false (and the benchmark skipped with the reason) when it cannot.
+inline bool InitRenderer(benchmark::State& state, Renderer& renderer) {
+    if (renderer.Init()) return true;
+    state.SkipWithError(renderer.error().c_str());
+    return false;
 }
 
 }  // namespace vr::bench

@@ -253,10 +253,7 @@ void BM_RenderStreet(benchmark::State& state) {
                   {static_cast<float>(k) - 4, 0.5f, 30.0f + static_cast<float>(i)}, {0.5f, 0.5f, 0.5f},
                   {0.5f, 0.5f, 0.6f, 1});
     Renderer renderer;
-    if (!renderer.Init()) {
-        state.SkipWithError(renderer.error().c_str());
-        return;
-    }
+    if (!bench::InitRenderer(state, renderer)) return;
     renderer.Render(world, kWidth, kHeight);
     if (state.range(0) == 1) renderer.Screenshot("/tmp/render_bench.png");
     context.Present();
@@ -279,10 +276,7 @@ void BM_RenderGuardView(benchmark::State& state) {
     if (!view) return;
     OffscreenContext& context = *view;
     Renderer renderer;
-    if (!renderer.Init()) {
-        state.SkipWithError(renderer.error().c_str());
-        return;
-    }
+    if (!bench::InitRenderer(state, renderer)) return;
     renderer.Render(world, kWidth, kHeight);
     renderer.Screenshot("/tmp/render_bench_guard.png");
     context.Present();

@@ -35,10 +35,7 @@ void BM_GuardViewMainThread(benchmark::State& state) {
     if (!view) return;
     OffscreenContext& context = *view;
     Renderer renderer;
-    if (!renderer.Init()) {
-        state.SkipWithError(renderer.error().c_str());
-        return;
-    }
+    if (!bench::InitRenderer(state, renderer)) return;
     for (int i = 0; i < 10; ++i) {
         renderer.Render(world, 1280, 720);
         context.Present();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "tests/platform/prefs/temp_dir.h"
+#include "tests/platform/prefs/prefs_file_test.h"
 
 namespace vr {
 namespace {
@@ -16,23 +16,7 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-class PrefsStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        Log::Clear();
-        // The damaged-file cases warn on purpose; the records are what the tests check.
-        printLevel_ = Log::PrintLevel();
-        Log::SetPrintLevel(LogLevel::Off);
-    }
-    void TearDown() override { Log::SetPrintLevel(printLevel_); }
-    std::filesystem::path file() const { return dir / PrefsStore::kFileName; }
-
-    TempDir dir;
-
-private:
-    LogLevel printLevel_ = LogLevel::Warning;
-};
+using PrefsStoreTest = testing::PrefsFileTest;
 
 TEST_F(PrefsStoreTest, ValuesSurviveSaveAndLoad) {
     {

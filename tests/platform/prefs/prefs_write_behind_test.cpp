@@ -15,7 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/prefs_writer.h"
-#include "tests/platform/prefs/temp_dir.h"
+#include "tests/platform/prefs/prefs_file_test.h"
 
 namespace vr {
 namespace {
@@ -24,17 +24,8 @@ namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::TempDir;
 
-class WriteBehind : public ::testing::Test {
+class WriteBehind : public testing::PrefsFileTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        Log::Clear();
-        printLevel_ = Log::PrintLevel();
-        Log::SetPrintLevel(LogLevel::Off);
-    }
-    void TearDown() override { Log::SetPrintLevel(printLevel_); }
-    fs::path file() const { return dir / PrefsStore::kFileName; }
-
     // What the file holds, read without a store (a store's Load would wait for the writers).
     std::map<std::string, int32_t> OnDisk() const {
         std::map<std::string, int32_t> values;
@@ -42,11 +33,6 @@ protected:
         EXPECT_TRUE(PrefsStore::Parse(ReadFile(file()), values, error)) << error;
         return values;
     }
-
-    TempDir dir;
-
-private:
-    LogLevel printLevel_ = LogLevel::Warning;
 };
 
 TEST_F(WriteBehind, FlushLeavesTheNewestSnapshotInTheFile) {

@@ -63,6 +63,11 @@ protected:
         renderer_->Render(world, kWidth, kHeight);
         pixels = renderer_->ReadPixels();
     }
+    // A whole frame drawn by `r` (its own renderer, for tests whose findings must not leak).
+    std::vector<uint8_t> Frame(Renderer& r) {
+        r.Render(world, kWidth, kHeight);
+        return r.ReadPixels();
+    }
     // x from the left, y from the top.
     Pixel At(int x, int y) const {
         size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
@@ -270,18 +275,14 @@ namespace {
 TEST_F(GlRenderTest, AHiddenSkyIsLeftOutWithTheSamePictureAndComesBackWhenUncovered) {
     Renderer own;
     ASSERT_TRUE(own.Init()) << own.error();
-    auto frame = [&] {
-        own.Render(world, kWidth, kHeight);
-        return own.ReadPixels();
-    };
     MeshRenderer* wall = Box({0, 0, 3}, {0.2f, 0.6f, 0.3f, 1});
     wall->size = {20, 20, 0.5f};
-    const std::vector<uint8_t> first = frame();
+    const std::vector<uint8_t> first = Frame(own);
     ASSERT_TRUE(own.stats().skyDrawn);
     // The query answers within a frame or two; from then on the sky is left out.
     int skipped = 0;
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(frame(), first) << "frame " << i;
+        EXPECT_EQ(Frame(own), first) << "frame " << i;
         skipped += own.stats().skyDrawn ? 0 : 1;
     }
     EXPECT_GE(skipped, 2);
@@ -290,57 +291,51 @@ TEST_F(GlRenderTest, AHiddenSkyIsLeftOutWithTheSamePictureAndComesBackWhenUncove
     wall->gameObject()->SetActive(false);
     Renderer fresh;
     ASSERT_TRUE(fresh.Init()) << fresh.error();
-    fresh.Render(world, kWidth, kHeight);
-    const std::vector<uint8_t> open = fresh.ReadPixels();
+    const std::vector<uint8_t> open = Frame(fresh);
     std::vector<uint8_t> now;
-    for (int i = 0; i <= SkyVisibility::kRecheckFrames + 2 && now != open; ++i) now = frame();
+    for (int i = 0; i <= SkyVisibility::kRecheckFrames + 2 && now != open; ++i) now = Frame(own);
     EXPECT_EQ(now, open) << "the sky did not come back";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), open) << "frame " << i << " after it came back";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(own), open) << "frame " << i << " after it came back";
 }
 
 TEST_F(GlRenderTest, AHiddenBoxIsLeftOutWithTheSamePictureAndComesBackWhenUncovered) {
     Renderer own;
     ASSERT_TRUE(own.Init()) << own.error();
-    auto frame = [&] {
-        own.Render(world, kWidth, kHeight);
-        return own.ReadPixels();
-    };
     MeshRenderer* wall = Box({0, 0, 3}, {0.2f, 0.6f, 0.3f, 1});
     wall->size = {20, 20, 0.5f};
     // Large on screen, straight behind the wall.
     MeshRenderer* hidden = Box({0, 0, 12}, {1, 0, 0, 1});
     hidden->size = {12, 12, 12};
-    const std::vector<uint8_t> first = frame();
+    const std::vector<uint8_t> first = Frame(own);
     ASSERT_EQ(own.stats().occluded, 0u) << "nothing is known yet: everything is drawn";
     size_t leftOut = 0;
     for (int i = 0; i < OcclusionVisibility::kRecheckFrames + 4; ++i) {
-        EXPECT_EQ(frame(), first) << "frame " << i;
+        EXPECT_EQ(Frame(own), first) << "frame " << i;
         leftOut = std::max(leftOut, own.stats().occluded);
     }
     EXPECT_EQ(leftOut, 1u) << "the box behind the wall is left out, the wall never";
 
     // Outlined, it is drawn: its hull would show through where the shape is missing.
     auto* outline = hidden->gameObject()->AddComponent<Outline>();
-    frame();
+    Frame(own);
     EXPECT_EQ(own.stats().occluded, 0u) << "an outlined shape is left out";
     outline->SetEnabled(false);
 
     // The view turns a little: still hidden, but the old finding no longer holds.
     camera->gameObject()->transform().localRotation = Euler(0, 2, 0);
-    frame();
+    Frame(own);
     EXPECT_EQ(own.stats().occluded, 0u) << "drawn again as soon as the view changes";
 
     // The wall goes: the box must show, as a renderer that never saw the wall draws it.
     wall->gameObject()->SetActive(false);
     Renderer fresh;
     ASSERT_TRUE(fresh.Init()) << fresh.error();
-    fresh.Render(world, kWidth, kHeight);
-    const std::vector<uint8_t> open = fresh.ReadPixels();
+    const std::vector<uint8_t> open = Frame(fresh);
     std::vector<uint8_t> now;
-    for (int i = 0; i <= OcclusionVisibility::kRecheckFrames + 2 && now != open; ++i) now = frame();
+    for (int i = 0; i <= OcclusionVisibility::kRecheckFrames + 2 && now != open; ++i) now = Frame(own);
     EXPECT_EQ(now, open) << "the box did not come back";
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(frame(), open) << "frame " << i << " after it came back";
+        EXPECT_EQ(Frame(own), open) << "frame " << i << " after it came back";
         EXPECT_EQ(own.stats().occluded, 0u);
     }
 }
@@ -392,7 +387,6 @@ TEST_F(GlRenderTest, FramesDrawnOnlyWhereTheyChangedMatchWholeFrames) {
     ASSERT_TRUE(whole.Init()) << whole.error();
     for (int i = 0; i < kFrames; ++i) {
         pose(i);
-        whole.Render(world, kWidth, kHeight);
-        EXPECT_EQ(whole.ReadPixels(), kept[static_cast<size_t>(i)]) << "frame " << i;
+        EXPECT_EQ(Frame(whole), kept[static_cast<size_t>(i)]) << "frame " << i;
     }
 }
