@@ -103,6 +103,9 @@ bool UiGlRenderer::Build(Program& p, const char* vs, const char* fs) {
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);
+    // Detached, the shaders are really deleted: the driver drops their compiled copies.
+    glDetachShader(p.id, v);
+    glDetachShader(p.id, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

@@ -134,6 +134,9 @@ GLuint Build(const char* vertex, const char* fragment, std::string& error) {
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached, the shaders are really deleted: the driver drops their compiled copies.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
