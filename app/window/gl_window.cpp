@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -16,12 +18,13 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
+int GlWindow::SoftwareRasterThreads(int width, int height) {
+    constexpr double kPixelsPerPair = 1280.0 * 720.0;
+    const double pixels = static_cast<double>(std::max(width, 0)) * std::max(height, 0);
+    return std::clamp(2 * static_cast<int>(std::ceil(pixels / kPixelsPerPair)), 2, 4);
+}
+
 bool GlWindow::Open(const WindowSettings& s, std::string& error) {
-    // Mesa's software rasteriser starts a thread per core unless told otherwise, when the driver
-    // first meets the display. At this game's frame sizes a few threads draw about as fast, and
-    // each one more costs wake-ups on every frame (15 threads took a sixth more CPU than 3 or 4
-    // for the same frames). Only llvmpipe reads it; a value the player sets wins.
-    setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasterThreads).c_str(), 0);
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER"))
@@ -30,6 +33,13 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
         error = std::string("could not start SDL video: ") + SDL_GetError();
         return false;
     }
+    // Mesa's software rasteriser starts a thread per core unless told otherwise, when the driver
+    // first meets the display: that is at the window's creation, so the size is known by then.
+    // Only llvmpipe reads it; a value the player sets wins.
+    int width = s.width, height = s.height;
+    SDL_DisplayMode desktop{};
+    if (s.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) width = desktop.w, height = desktop.h;
+    setenv("LP_NUM_THREADS", std::to_string(SoftwareRasterThreads(width, height)).c_str(), 0);
     driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
     offscreen_ = driver_ == "offscreen";
 

@@ -17,8 +17,10 @@ struct WindowSettings {
 
 class GlWindow {
 public:
-    // Raster threads for llvmpipe when the environment does not choose (LP_NUM_THREADS).
-    static constexpr int kSoftwareRasterThreads = 4;
+    // Raster threads for llvmpipe when the environment does not choose (LP_NUM_THREADS): two for
+    // each 1280x720 of window, between 2 and 4. Two draw a whole 720p frame in under half a 60-Hz
+    // frame here; every thread more adds wake-ups on every frame for the same picture.
+    static int SoftwareRasterThreads(int width, int height);
 
     GlWindow() = default;
     ~GlWindow();
