@@ -36,9 +36,23 @@ void Animator::Bind() {
             Log::Error("{0}: unknown controller '{1}'", Describe(), controller);
         params_.clear();
         layers_.clear();
+        transitionsOf_.clear();
         return;
     }
-    trackBindings_.clear();
+    transitionsOf_.assign(asset_->layers.size(), LayerTransitions{});
+    for (size_t l = 0; l < asset_->layers.size(); ++l) {
+        const AnimatorLayer& layer = asset_->layers[l];
+        LayerTransitions& lists = transitionsOf_[l];
+        lists.fromState.resize(layer.states.size());
+        for (size_t i = 0; i < layer.transitions.size(); ++i) {
+            const int from = layer.transitions[i].from;
+            if (from == AnimatorTransition::kAnyState)
+                lists.fromAny.push_back(static_cast<uint32_t>(i));
+            else if (from >= 0 && static_cast<size_t>(from) < layer.states.size())
+                lists.fromState[size_t(from)].push_back(static_cast<uint32_t>(i));
+        }
+    }
+    clipBindings_.clear();
     BindTransforms();
     ResetPlayback();
 }
@@ -191,7 +205,7 @@ void Animator::Rebind() {
         Bind();
     } else if (asset_) {
         // Children may have been added or renamed since the first binding.
-        trackBindings_.clear();
+        clipBindings_.clear();
         BindTransforms();
         ResetPlayback();
     }

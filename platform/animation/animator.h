@@ -92,6 +92,14 @@ private:
         double time = 0;
         float fade = 0;
     };
+    // What a layer's part of the pose was sampled from: its states, the times their clips were
+    // read at and the blend, bit for bit. While they repeat, the same samples would give the same pose.
+    struct PosedFrom {
+        int current = -1, next = -1;
+        uint64_t currentTime = 0, nextTime = 0;
+        uint32_t blend = 0;
+        bool operator==(const PosedFrom&) const = default;
+    };
     struct LayerRun {
         StatePlay current;
         StatePlay next;
@@ -99,6 +107,7 @@ private:
         float fadeElapsed = 0;
         float fadeDuration = 0;
         Pending pending;
+        PosedFrom posed;
     };
     struct Fired {
         std::shared_ptr<const AnimationClip> clip;
@@ -137,13 +146,29 @@ private:
 
     // animator_pose.cpp
     void BindTransforms();
-    // Per track of a clip: the binding it poses (-1: none) and where each of its channels was last.
-    struct TrackSlot {
-        int binding = -1;
-        size_t positionKey = 0, rotationKey = 0, scaleKey = 0;
+    // A clip's channels as bound to this animator's transforms. Channels whose keys fall at the same
+    // times share a group, so each sample finds its place among those times once for all of them.
+    struct KeyGroup {
+        const ClipTrack* track = nullptr;
+        uint8_t channel = 0;  // whose keys the group searches
+        size_t hint = 0;      // where the last sample was
+        size_t key = 0;       // this sample's key and blend towards the next
+        float blend = 0;
     };
-    std::vector<TrackSlot>& TrackBindings(const AnimationClip& clip);
-    void SampleOnto(const AnimatorState& state, double time, Pose& pose);
+    struct Channel {
+        const ClipTrack* track = nullptr;
+        uint8_t channel = 0;
+        uint32_t binding = 0;
+        uint32_t group = 0;
+    };
+    struct ClipBinding {
+        const AnimationClip* clip = nullptr;
+        std::vector<Channel> channels;  // in the order the clip's tracks write them
+        std::vector<KeyGroup> groups;
+    };
+    ClipBinding& BindingFor(const AnimationClip& clip);
+    void SampleOnto(const AnimationClip& clip, float clipTime, Pose& pose);
+    bool PoseInputsUnchanged();
     void ApplyPose();
     void RestoreBindPose();
 
@@ -155,9 +180,26 @@ private:
     uint64_t generation_ = 0;  // bumped when playback is reset, so stale events are dropped
     std::vector<AnimatorValue> params_;
     std::vector<LayerRun> layers_;
+    // Per layer, the transitions each state can take, in the order they are tried: those from any
+    // state, then the state's own. Worked out once per controller, not every frame.
+    struct LayerTransitions {
+        std::vector<uint32_t> fromAny;
+        std::vector<std::vector<uint32_t>> fromState;
+    };
+    std::vector<LayerTransitions> transitionsOf_;
     std::vector<Binding> bindings_;
-    std::vector<std::pair<const AnimationClip*, std::vector<TrackSlot>>> trackBindings_;
-    Pose base_, incoming_;
+    // The bindings that found their transform, as ApplyPose writes them: each frame's pass touches
+    // only these few bytes, not the whole binding.
+    struct Write {
+        Ref<GameObject> object;
+        uint32_t binding = 0;
+        uint8_t channels = 0;
+        bool root = false;
+    };
+    std::vector<Write> writes_;
+    std::vector<ClipBinding> clipBindings_;
+    Pose bindPose_, base_, incoming_;
+    bool poseValid_ = false;  // base_ holds the pose the layers' PosedFrom describe
     std::set<std::string> warned_;
 };
 

@@ -16,12 +16,13 @@ void Animator::Update(float deltaTime) {
     if (inUpdate_) return;  // an event asked for it: the running evaluation covers it
     if (!EnsureBound() || stopped_) return;
     inUpdate_ = true;
-    auto keep = asset_;  // events may rebind to another controller
     const double dt = std::max(0.0f, deltaTime) * std::max(0.0f, speed);
     std::vector<Fired> fired;
     for (size_t l = 0; l < layers_.size(); ++l) AdvanceLayer(l, dt, fired);
     ApplyPose();
     inUpdate_ = false;
+    if (fired.empty()) return;
+    auto keep = asset_;  // events may rebind to another controller
     Fire(fired);
 }
 
@@ -104,9 +105,10 @@ bool Animator::TryTransitions(size_t layer, std::vector<Fired>& fired) {
     const AnimatorLayer& def = asset_->layers[layer];
     const AnimatorState& current = def.states[size_t(run.current.state)];
     // Transitions from any state come first, then the current state's own, each in authored order.
+    const LayerTransitions& lists = transitionsOf_[layer];
     for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : def.transitions) {
-            if (pass == 0 ? t.from != AnimatorTransition::kAnyState : t.from != run.current.state) continue;
+        for (uint32_t index : pass == 0 ? lists.fromAny : lists.fromState[size_t(run.current.state)]) {
+            const AnimatorTransition& t = def.transitions[index];
             // From any state, never into the state already playing: it would restart every frame.
             if (t.from == AnimatorTransition::kAnyState && t.to == run.current.state) continue;
             bool ok = true;

@@ -43,18 +43,15 @@ size_t LocateFrom(const std::vector<Keyframe<V>>& keys, float time, float& blend
     return hint;
 }
 
-inline Vec3 SampleFrom(const std::vector<Keyframe<Vec3>>& keys, float time, bool step, size_t& key) {
-    float blend;
-    size_t i = LocateFrom(keys, time, blend, key);
+// The value between key i and the next, `blend` of the way, once the place among the keys is known.
+inline Vec3 ValueAt(const std::vector<Keyframe<Vec3>>& keys, size_t i, float blend, bool step) {
     if (step || blend <= 0) return keys[i].value;
     return glm::mix(keys[i].value, keys[i + 1].value, blend);
 }
 
 // Spans must be PrepareSpans of these keys.
-inline Quat SampleFrom(const std::vector<Keyframe<Quat>>& keys, const std::vector<SlerpSpan>& spans,
-                       float time, bool step, size_t& key) {
-    float blend;
-    size_t i = LocateFrom(keys, time, blend, key);
+inline Quat ValueAt(const std::vector<Keyframe<Quat>>& keys, const std::vector<SlerpSpan>& spans, size_t i,
+                    float blend, bool step) {
     if (step || blend <= 0) return keys[i].value;
     // The second half of glm::slerp, written the same way so the result is the same.
     const Quat& x = keys[i].value;
@@ -67,6 +64,19 @@ inline Quat SampleFrom(const std::vector<Keyframe<Quat>>& keys, const std::vecto
         q = (std::sin((1.0f - blend) * s.angle) * x + std::sin(blend * s.angle) * s.to) / s.sinAngle;
     }
     return glm::normalize(q);
+}
+
+inline Vec3 SampleFrom(const std::vector<Keyframe<Vec3>>& keys, float time, bool step, size_t& key) {
+    float blend;
+    size_t i = LocateFrom(keys, time, blend, key);
+    return ValueAt(keys, i, blend, step);
+}
+
+inline Quat SampleFrom(const std::vector<Keyframe<Quat>>& keys, const std::vector<SlerpSpan>& spans,
+                       float time, bool step, size_t& key) {
+    float blend;
+    size_t i = LocateFrom(keys, time, blend, key);
+    return ValueAt(keys, spans, i, blend, step);
 }
 
 }  // namespace vr::sampling

@@ -35,6 +35,19 @@ TEST_F(AnimationTest, AnyStateTriggerIsUsedUpByItsTransition) {
     EXPECT_EQ(animator->GetCurrentStateName(), "Done");
 }
 
+// Transitions from any state are tried before the current state's own, whatever the authored order.
+TEST_F(AnimationTest, AnyStateTransitionsComeBeforeTheStatesOwn) {
+    animator->SetBool("Go", true);
+    animator->SetTrigger("Kick");
+    animator->Update(0);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Kicked");
+    // From there only Kicked's own transition and those from any state are candidates.
+    animator->Update(0.6f);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Done");
+    animator->Update(0.1f);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Done") << "Walk is only reached from Idle";
+}
+
 TEST_F(AnimationTest, ResetTriggerCancelsAnUnusedTrigger) {
     animator->SetTrigger("Kick");
     animator->ResetTrigger("Kick");
