@@ -198,9 +198,10 @@ void PhysicsWorld::Configure(BodyRec& b) {
         world.addRigidBody(&body, kBodyGroup, b.mask);
         b.inWorld = true;
         moved.Bump();
-        // Kinematic bodies never sleep: they are moved from outside and must keep waking others.
+        // Kinematic bodies are moved from outside: awake whenever they move, to wake what they touch.
         if (kinematic) {
             body.forceActivationState(DISABLE_DEACTIVATION);
+            b.movedForStep = true;
         } else {
             body.forceActivationState(ACTIVE_TAG);
             body.activate(true);
@@ -241,10 +242,13 @@ static BodySettings SettingsOf(const Rigidbody& rb, Vec3 gravity) {
 
 static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
     const Transform* t = b.rb->transform();
-    // Neither the body nor any of its colliders moved: the compound is as it was.
-    bool still = b.synced && b.chain.Matches(t);
+    // Neither the body nor any of its colliders moved: the compound is as it was. Each part's chain
+    // runs through the body's transform and was taken at the same sync as the body's own, so
+    // unmoved parts already say the body has not moved either.
     bool same = !b.structureDirty && b.wanted == b.children && b.wanted.size() == b.keys.size();
-    for (size_t i = 0; still && same && i < b.wanted.size(); ++i) still = b.wanted[i]->unchanged;
+    bool still = b.synced && same;
+    for (size_t i = 0; still && i < b.wanted.size(); ++i) still = b.wanted[i]->unchanged;
+    if (still && b.wanted.empty()) still = b.chain.Matches(t);
     const BodySettings settings = SettingsOf(*b.rb, w.gravity);
     // Unmoved and unchanged: Bullet already holds this body as it should be. A frozen body still
     // goes through Configure, which keeps zeroing what velocity the game may have given it.
@@ -293,6 +297,11 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
     } else if (b.kinematic) {
         // Bullet derives the kinematic velocity from the previous pose during the step.
         body.setWorldTransform(bodyPose);
+    }
+    if (b.kinematic) {
+        b.movedForStep = true;
+        if (body.getActivationState() != DISABLE_DEACTIVATION)
+            body.forceActivationState(DISABLE_DEACTIVATION);
     }
     b.syncedPose = pose;
     b.synced = true;
@@ -360,6 +369,25 @@ void PhysicsWorld::Sync(bool stepNext) {
     unsynced = false;
 }
 
+// A still kinematic body would come out of the step with a velocity worked out from two equal poses,
+// and Bullet would box it and test its pairs again. Asleep, it keeps its box and pairs, and its
+// velocity is set to the nothing it moved. Bullet steps the pairs where either side is awake.
+void PhysicsWorld::RestStillKinematics() {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.inWorld || !b.kinematic) continue;
+        btRigidBody& body = *b.body;
+        if (b.movedForStep) {
+            b.movedForStep = false;
+            continue;
+        }
+        if (body.getActivationState() == ISLAND_SLEEPING) continue;
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
 void PhysicsWorld::WriteBack() {
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
@@ -413,8 +441,9 @@ bool PhysicsWorld::CurrentFor(uint32_t layerMask) const {
         if (!(layers & layerMask)) continue;
         if (!Still(c, bodyGeneration)) return false;
         if (!c.owner) continue;
+        // Its own chain, just matched, runs through its body's and was taken at the same sync.
         const BodyRec& b = *c.owner;
-        if (!b.chain.Matches(b.rb->transform()) || b.children.size() != b.keys.size()) return false;
+        if (b.children.size() != b.keys.size()) return false;
         for (const ColliderRec* part : b.children)
             if (part && part != &c && !Still(*part, bodyGeneration)) return false;
     }

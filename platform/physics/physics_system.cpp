@@ -31,6 +31,26 @@ PhysicsWorld::PhysicsWorld() {
     world.setForceUpdateAllAabbs(false);
 }
 
+// With kinematic bodies alone nothing is integrated or solved: Bullet's step would only work out
+// their velocities from the poses they were given and find the contacts. Its islands, solver and
+// integration would run over no body at all, so those are left out.
+void PhysicsWorld::Step(float seconds) {
+    bool dynamic = false;
+    for (auto& b : bodies) dynamic = dynamic || (b->inWorld && !b->kinematic);
+    if (dynamic) {
+        world.stepSimulation(seconds, 0);
+        return;
+    }
+    if (btFuzzyZero(seconds)) return;  // Bullet steps nothing then either
+    for (auto& b : bodies)
+        if (b->inWorld && b->body->getActivationState() != ISLAND_SLEEPING)
+            b->body->saveKinematicState(seconds);
+    btDispatcherInfo& info = world.getDispatchInfo();
+    info.m_timeStep = seconds;
+    info.m_stepCount = 0;
+    world.performDiscreteCollisionDetection();
+}
+
 PhysicsWorld::~PhysicsWorld() {
     // Components may outlive us (a system removed by hand): make them forget us first.
     for (auto& c : colliders) {
@@ -92,8 +112,9 @@ void PhysicsSystem::FixedStep(World& world, float dt) {
         b->velocityBefore = detail::ToVec(b->body->getLinearVelocity());
         if (b->inWorld && !b->kinematic) w.moved.Add(*b->body);
     }
+    w.RestStillKinematics();
     // One Bullet step per fixed step: the world's clock already slices time.
-    w.world.stepSimulation(dt, 0);
+    w.Step(dt);
     w.WriteBack();
     for (auto& b : w.bodies) {
         if (b->inWorld && (!b->kinematic || b->boxAfterStep)) w.moved.Add(*b->body);

@@ -174,6 +174,7 @@ struct BodyRec {
     Pose syncedPose;
     Vec3 velocityBefore{0, 0, 0};
     bool boxAfterStep = false;  // moved by a sync that the step follows: boxed by the step
+    bool movedForStep = true;   // kinematic: placed or moved since the last step
 };
 
 using PairKey = std::pair<uint64_t, uint64_t>;  // smaller id first
@@ -241,6 +242,10 @@ struct PhysicsWorld {
     // physics_sync.cpp
     // stepNext: Bullet steps right after, and boxes every awake body itself.
     void Sync(bool stepNext = false);
+    // Kinematic bodies that stood still since the last step sleep through the next one.
+    void RestStillKinematics();
+    // One step: Bullet's own, or only what it would do when no body in the world is dynamic.
+    void Step(float seconds);
     // Whether Bullet already holds what a ray on these layers would see after a sync.
     bool CurrentFor(uint32_t layerMask) const;
     void Configure(BodyRec& b);

@@ -185,6 +185,36 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_GT(crate->transform().position().x, 0.5f) << "the crate was shoved along";
 }
 
+TEST_F(BodyTest, KinematicBodyThatStoodStillHasNoSpeedAndPushesAgainOnceMoved) {
+    GameObject* pusher = Make("pusher", {-2, 0, 0});
+    Box(pusher, {1, 1, 1});
+    Rigidbody* kinematic = Body(pusher, true);
+    auto walk = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            pusher->transform().SetPosition(pusher->transform().position() + Vec3{0.04f, 0, 0});
+            Step();
+        }
+    };
+    walk(2);
+    EXPECT_NEAR(kinematic->velocity().x, 2.0f, 1e-3) << "alone in the world, as with company";
+    Step();
+    EXPECT_EQ(kinematic->velocity(), Vec3(0, 0, 0));
+    GameObject* crate = Make("crate", {0, 0, 0});
+    Box(crate, {1, 1, 1});
+    Rigidbody* rb = Body(crate, false, false);
+    walk(8);  // to x = -1.6: still a gap to the crate
+    EXPECT_NEAR(kinematic->velocity().x, 2.0f, 1e-3) << "the speed it was moved at";
+    Step(200);  // long enough for the crate to fall asleep beside it
+    EXPECT_EQ(kinematic->velocity(), Vec3(0, 0, 0));
+    EXPECT_EQ(kinematic->angularVelocity(), Vec3(0, 0, 0));
+    ASSERT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(crate->transform().position().x, 0.0f);
+    walk(35);  // to x = -0.2, well into where the crate stood
+    EXPECT_NEAR(kinematic->velocity().x, 2.0f, 1e-3);
+    EXPECT_FALSE(rb->IsSleeping()) << "moving again wakes what it meets";
+    EXPECT_GT(crate->transform().position().x, 0.5f) << "the crate was shoved along";
+}
+
 TEST_F(BodyTest, SettingADynamicBodysTransformTeleportsIt) {
     GameObject* go = Make("ball", {0, 50, 0});
     Sphere(go, 0.5f);

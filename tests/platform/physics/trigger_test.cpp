@@ -58,6 +58,23 @@ TEST_F(TriggerTest, EnterHappensOnTheStepTheShapesFirstOverlap) {
     EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:enter:customer", "customer:enter:zone"));
 }
 
+TEST_F(TriggerTest, StandingStillOnEitherSideAndThenMovingStillTells) {
+    WalkTo(-2, 10);
+    world.Advance(2.0);  // a long wait just outside
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    WalkTo(0, 10);
+    EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:enter:customer", "customer:enter:zone"));
+    world.Advance(2.0);
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+    // The customer stays put; the zone is carried off it.
+    zone->transform().SetPosition({0, 0, 5});
+    world.Advance(0.1);
+    EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:exit:customer", "customer:exit:zone"));
+    zone->transform().SetPosition({0, 0, 0});
+    world.Advance(0.1);
+    EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:enter:customer", "customer:enter:zone"));
+}
+
 TEST_F(TriggerTest, ColliderOnAChildTellsItsOwnObjectAndTheBodysObject) {
     GameObject* walker = Make("walker", {0, 5, 0});
     Body(walker, true);
