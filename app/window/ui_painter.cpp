@@ -79,8 +79,13 @@ bool UiPainter::LoadFonts() {
 }
 
 void UiPainter::ReleaseFontFiles() {
-    regularFile_ = {};
-    boldFile_ = {};
+    // Swapped with empty ones: assigning {} would only clear them and keep their storage.
+    std::vector<unsigned char>().swap(regularFile_);
+    std::vector<unsigned char>().swap(boldFile_);
+}
+
+size_t UiPainter::fontFileBytesHeld() const {
+    return regularFile_.capacity() + boldFile_.capacity();
 }
 
 ImFont* UiPainter::FontFor(float pixels, bool bold) const {

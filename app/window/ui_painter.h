@@ -19,6 +19,8 @@ public:
     bool LoadFonts();
     // Once the atlas is built and uploaded: the font files' bytes are no longer read.
     void ReleaseFontFiles();
+    // Memory still held for the font files' bytes.
+    size_t fontFileBytesHeld() const;
 
     void Paint(ImDrawList* dl, const std::vector<DrawItem>& items) const;
 

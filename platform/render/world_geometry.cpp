@@ -50,6 +50,7 @@ void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines,
             }
             const bool cull = eye && !plane;
             const size_t firstIndex = indices_.size();
+            bool culled = false;
             if (window) {
                 screen_.clear();
                 for (size_t k = base; k < vertices_.size(); ++k) {
@@ -65,7 +66,10 @@ void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines,
                     // Faces are flat, so any corner's normal is the face's.
                     const WorldVertex& va = vertices_[a];
                     bool facing = glm::dot(va.normal, *eye - va.position) > 0;
-                    if (facing == outlines) continue;
+                    if (facing == outlines) {
+                        culled = true;
+                        continue;
+                    }
                 }
                 if (window) {
                     const Vec4 &sa = screen_[a - base], &sb = screen_[c1 - base], &sc = screen_[c2 - base];
@@ -78,7 +82,9 @@ void WorldGeometry::Append(const std::vector<MeshBatch>& batches, bool outlines,
                 }
                 indices_.insert(indices_.end(), {a, c1, c2});
             }
-            if (window) Compact(base, firstIndex);
+            // Faces have corners of their own, so those turned away leave vertices nothing uses:
+            // they would only be copied to the driver and held there.
+            if (window || culled) Compact(base, firstIndex);
         }
         const size_t count = indices_.size() - rangeStart;
         if (count == 0) continue;

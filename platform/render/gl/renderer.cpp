@@ -37,12 +37,14 @@ void Renderer::Release() {
     skyVisibility_ = {};
     for (GLuint p : {meshProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
+    meshProgram_ = particleProgram_ = 0;
+    particleProgramFailed_ = false;
     for (GLuint b : {vertexBuffer_, indexBuffer_, particleQuad_, particleBuffer_})
         if (b) glDeleteBuffers(1, &b);
     for (GLuint v : {geometryVao_, particleVao_})
         if (v) glDeleteVertexArrays(1, &v);
     vertexBuffer_ = indexBuffer_ = particleQuad_ = particleBuffer_ = geometryVao_ = particleVao_ = 0;
-    vertexCapacity_ = indexCapacity_ = particleCapacity_ = 0;
+    particleCapacity_ = 0;
     ready_ = false;
 }
 
@@ -76,7 +78,6 @@ bool Renderer::Init() {
         const char* name;
     } programs[] = {
         {meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
-        {particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
     };
     ready_ = true;  // from here on Release() cleans up whatever was made
     for (auto& p : programs) {
@@ -152,13 +153,12 @@ void Renderer::Upload(const WorldGeometry& g) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const size_t vbytes = g.vertices().size() * sizeof(WorldVertex),
                  ibytes = g.indices().size() * sizeof(uint32_t);
-    // Orphaning the stores lets the driver keep drawing last frame's copy while we fill this one.
-    if (vbytes > vertexCapacity_) vertexCapacity_ = Grown(vbytes);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), g.vertices().data());
-    if (ibytes > indexCapacity_) indexCapacity_ = Grown(ibytes);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), g.indices().data());
+    // Fresh stores of just the size sent: the driver keeps drawing earlier frames' copies while
+    // these are filled, and gives every new store memory of its own anyway, so room to spare
+    // would only be memory held by each copy in flight.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), g.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), g.indices().data(),
+                 GL_STREAM_DRAW);
 }
 
 int Renderer::DrawRanges(const WorldGeometry& g, size_t first, size_t last) {
@@ -206,10 +206,23 @@ int Renderer::DrawSky(const SceneLook& look, const Mat4& view, const Mat4& proj,
     return sky_.Draw(look, view, proj, height, query);
 }
 
+bool Renderer::ParticleProgramReady() {
+    if (particleProgram_ || particleProgramFailed_) return particleProgram_ != 0;
+    // Built the first time something emits: many views never show a particle, and each program
+    // the driver holds costs memory for the whole run.
+    std::string why;
+    particleProgram_ = shaders::Build(shaders::kParticleVertex, shaders::kParticleFragment, why);
+    if (!particleProgram_) {
+        particleProgramFailed_ = true;
+        Log::Error("The particle program does not build; particles are not drawn: {0}", why);
+    }
+    return particleProgram_ != 0;
+}
+
 void Renderer::DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up) {
     size_t total = scene.additiveParticles.size() + scene.blendedParticles.size();
     stats_.particles = total;
-    if (total == 0) return;
+    if (total == 0 || !ParticleProgramReady()) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     if (total > particleCapacity_) particleCapacity_ = Grown(total);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)),
@@ -443,6 +456,15 @@ void Renderer::Render(const World& world, int width, int height, int bufferAge) 
     } else {
         DrawWhole(scene, camera != nullptr, view, proj, height, right, up);
     }
+    // A view that keeps to one kind of frame leaves the other kind's triangles idle, a megabyte
+    // or more; a view that switches back and forth keeps both.
+    framesSinceWhole_ = drawn_.full ? 0 : framesSinceWhole_ + 1;
+    framesSincePartial_ = drawn_.full ? framesSincePartial_ + 1 : 0;
+    if (framesSinceWhole_ == kIdleGeometryFrames) {
+        shapes_ = WorldGeometry();
+        hulls_ = WorldGeometry();
+    }
+    if (framesSincePartial_ == kIdleGeometryFrames) parts_ = WorldGeometry();
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_CULL_FACE);
@@ -452,6 +474,13 @@ void Renderer::Render(const World& world, int width, int height, int bufferAge) 
         if (!Screenshot(pendingShot_)) Log::Warning("Could not save the screenshot {0}", pendingShot_);
         pendingShot_.clear();
     }
+}
+
+size_t Renderer::geometryBytesHeld() const {
+    size_t bytes = 0;
+    for (const WorldGeometry* g : {&shapes_, &hulls_, &parts_})
+        bytes += g->vertices().capacity() * sizeof(WorldVertex) + g->indices().capacity() * sizeof(uint32_t);
+    return bytes;
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() const {

@@ -55,6 +55,11 @@ public:
     void RequestScreenshot(const std::string& path) { pendingShot_ = path; }
 
     const RenderStats& stats() const { return stats_; }
+    // Bytes the CPU-side copies of the frame's triangles hold, drawn or idle.
+    size_t geometryBytesHeld() const;
+    // Frames of the other kind (whole, or over a kept picture) after which the storage of the
+    // kind not drawn is given back.
+    static constexpr int kIdleGeometryFrames = 30;
     const OcclusionQueries& occlusion() const { return occlusion_; }
     // Leaving out large shapes found hidden; on unless turned off (to measure what it saves).
     void SetOcclusionCulling(bool on) { occlusion_.SetEnabled(on); }
@@ -70,6 +75,8 @@ private:
     // The sky behind the world, counted by the query when none is in flight.
     int DrawSky(const SceneLook& look, const Mat4& view, const Mat4& proj, int height);
     void DrawParticles(const RenderScene& scene, const Mat4& viewProj, Vec3 right, Vec3 up);
+    // Builds the particle program on first use; false if it cannot be built (said once).
+    bool ParticleProgramReady();
     // Depth, culling and the mesh program with this frame's uniforms.
     void BeginShapes(const RenderScene& scene, const Mat4& viewProj);
     void SetMeshUniforms(const RenderScene& scene, const Mat4& viewProj, bool outline);
@@ -92,9 +99,9 @@ private:
     std::string error_;
     bool ready_ = false;
     GLuint meshProgram_ = 0, particleProgram_ = 0;
+    bool particleProgramFailed_ = false;
     MeshUniforms meshU_;
     GLuint geometryVao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-    size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     WorldGeometry shapes_, hulls_;
     SkyPainter sky_;
     SkyVisibility skyVisibility_;
@@ -110,6 +117,7 @@ private:
     std::vector<MeshBatch> partBatches_, partHulls_;
     WorldGeometry parts_;             // the shapes and hulls of every box redrawn this frame
     std::vector<size_t> passRanges_;  // per box: where its shapes end, then where its hulls end
+    int framesSinceWhole_ = 0, framesSincePartial_ = 0;
     RenderStats stats_;
     int width_ = 0, height_ = 0;
     std::string pendingShot_;

@@ -390,3 +390,50 @@ TEST_F(GlRenderTest, FramesDrawnOnlyWhereTheyChangedMatchWholeFrames) {
         EXPECT_EQ(Frame(whole), kept[static_cast<size_t>(i)]) << "frame " << i;
     }
 }
+
+TEST_F(GlRenderTest, TheIdleKindOfFramesGivesItsTrianglesBackAndDrawsTheSameWhenItReturns) {
+    Sun({50, 30, 0});
+    MeshRenderer* ground = Box({0, -2, 10}, {0.3f, 0.3f, 0.35f, 1});
+    ground->size = {30, 0.5f, 30};
+    Box({-3, 0, 12}, {0.2f, 0.6f, 0.3f, 1});
+    MeshRenderer* mover = Box({0, 2, 14}, {1, 0, 0, 1});
+    mover->size = {0.4f, 0.4f, 0.4f};
+    auto step = [&](int i) {
+        mover->gameObject()->transform().localPosition = {-2.0f + 0.05f * static_cast<float>(i), 2, 14};
+    };
+    Renderer own;
+    ASSERT_TRUE(own.Init()) << own.error();
+    step(0);
+    own.Render(world, kWidth, kHeight, 0);
+    const size_t afterWhole = own.geometryBytesHeld();
+    ASSERT_GT(afterWhole, 0u);
+    // Frames over the kept picture: the whole frame's triangles stay while they may be wanted again.
+    size_t beforeRelease = 0;
+    for (int i = 1; i < Renderer::kIdleGeometryFrames; ++i) {
+        step(i);
+        own.Render(world, kWidth, kHeight, 1);
+        ASSERT_GT(own.stats().damageRects, 0) << "frame " << i << " should redraw only boxes";
+        beforeRelease = own.geometryBytesHeld();
+    }
+    EXPECT_GE(beforeRelease, afterWhole);
+    step(Renderer::kIdleGeometryFrames);
+    own.Render(world, kWidth, kHeight, 1);
+    ASSERT_GT(own.stats().damageRects, 0);
+    const size_t partsOnly = own.geometryBytesHeld();
+    EXPECT_LT(partsOnly, beforeRelease);
+    // Whole frames again: the same picture as a renderer that never let go, then the boxes' storage goes.
+    Renderer fresh;
+    ASSERT_TRUE(fresh.Init()) << fresh.error();
+    for (int i = 0; i < Renderer::kIdleGeometryFrames; ++i) {
+        step(100 + i);
+        own.Render(world, kWidth, kHeight, 0);
+        if (i == 0) {
+            EXPECT_EQ(own.ReadPixels(), Frame(fresh));
+        }
+    }
+    EXPECT_GT(own.geometryBytesHeld(), 0u);
+    EXPECT_LT(own.geometryBytesHeld(), partsOnly + afterWhole);
+    step(200);
+    own.Render(world, kWidth, kHeight, 0);
+    EXPECT_EQ(own.ReadPixels(), Frame(fresh));
+}

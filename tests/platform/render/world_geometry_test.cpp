@@ -85,6 +85,31 @@ TEST(WorldGeometryTest, WithAnEyeOnlyTheFacesTurnedTowardItAreKept) {
     EXPECT_EQ(planes.indices().size(), 6u);
 }
 
+TEST(WorldGeometryTest, FacesTurnedAwayLeaveNoVerticesBehind) {
+    // Two boxes, so the second one's indices must still find its own corners once the first's
+    // unused ones are gone.
+    const Vec3 eye{0, 0, -10};
+    const MeshBatch boxes = Batch(MeshShape::Box, {Placed({-2, 0, 0}, Vec3(1)), Placed({2, 0, 0}, Vec3(1))});
+    for (bool outlines : {false, true}) {
+        SCOPED_TRACE(outlines ? "hulls" : "shapes");
+        WorldGeometry all, seen;
+        all.Build({boxes}, outlines);
+        seen.Build({boxes}, outlines, &eye);
+        ASSERT_FALSE(seen.indices().empty());
+        EXPECT_LT(seen.vertices().size(), all.vertices().size());
+        std::vector<bool> used(seen.vertices().size(), false);
+        for (uint32_t i : seen.indices()) {
+            ASSERT_LT(i, seen.vertices().size());
+            used[i] = true;
+        }
+        EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; })) << "no unused vertices";
+        // Each box keeps its own faces: as many corners left of the middle as right of it.
+        size_t left = 0;
+        for (uint32_t i : seen.indices()) left += seen.vertices()[i].position.x < 0 ? 1 : 0;
+        EXPECT_EQ(2 * left, seen.indices().size());
+    }
+}
+
 TEST(WorldGeometryTest, RunsSplitOnlyWhereSidednessChanges) {
     WorldGeometry g;
     Mat4 one = Placed({0, 0, 0}, {1, 1, 1});
