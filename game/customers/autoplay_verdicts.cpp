@@ -15,23 +15,13 @@ namespace {
 // Standing at the guard's spot, not just passing it.
 constexpr float kStandingTolerance = 0.01f;
 
-int CountAlive(World& world) {
-    int alive = 0;
-    for (const auto& o : world.Objects())
-        if (o->IsAlive() && o->GetComponent<Customer>()) ++alive;
-    return alive;
-}
 }  // namespace
 
-void AutoplayVerdicts::Update(World& world, float /*dt*/) {
+void AutoplayVerdicts::Update(World& /*world*/, float /*dt*/) {
     CustomerManager* manager = CustomerManager::instance.Get();
     if (!manager) return;
-    // Customers only arrive with new components; between those the count can only fall, which
-    // leaves the maximum as it is.
-    if (world.componentsVersion() != countedVersion_) {
-        countedVersion_ = world.componentsVersion();
-        maxAlive_ = std::max(maxAlive_, CountAlive(world));
-    }
+    // Every customer is made straight into the queue (first or second), so the ones seen there and
+    // still alive are all the customers there are: no walk over the world's objects.
     std::erase_if(seen_, [](const Ref<Customer>& r) { return !r; });
     for (Customer* c : {manager->firstCustomer.Get(), manager->secondCustomer.Get()}) {
         if (!c ||
@@ -40,6 +30,7 @@ void AutoplayVerdicts::Update(World& world, float /*dt*/) {
         ++customers_;
         seen_.emplace_back(c);
     }
+    maxAlive_ = std::max(maxAlive_, static_cast<int>(seen_.size()));
     Customer* first = manager->firstCustomer.Get();
     // The walk's own arrival brings the next customer: deciding before it (the idle state can start a
     // little early) would leave nobody to send forward and the queue standing still.

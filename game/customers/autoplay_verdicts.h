@@ -29,8 +29,7 @@ private:
     int approved_ = 0;
     int rejected_ = 0;
     int maxAlive_ = 0;
-    uint64_t countedVersion_ = ~uint64_t{0};  // components version maxAlive_ last looked at
-    std::vector<Ref<Customer>> seen_;         // queued customers already counted, while they live
+    std::vector<Ref<Customer>> seen_;  // customers met in the queue, while they live
     bool approveNext_ = true;
 };
 
