@@ -126,12 +126,8 @@ int WindowSession::Open(const Options& options) {
     game_.emplace(options, window_, painter_, uiRenderer_, renderer_.get(), *world_, std::move(script));
     game_->afterFirstFrame = [] {
 #if defined(M_ARENA_MAX)
-        // From here on big blocks are mapped for themselves and unmapped when freed: the driver
-        // gets a fresh vertex store every frame, and left alone the first one freed would raise
-        // the threshold so far that they come from the heap, where freed ones stay resident.
-        // Not before: start-up frees and reallocates big blocks often, mapped afresh each time.
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        // The mapping threshold is left to malloc: pinned low, every frame's vertex and UI stores
+        // would be mapped and faulted in afresh, about 1 ms a frame for about 1.4 MB less held.
         // What start-up parsed, baked and synthesised and then let go goes back to the system.
         malloc_trim(0);
 #endif
