@@ -126,8 +126,13 @@ int WindowSession::Open(const Options& options) {
     game_.emplace(options, window_, painter_, uiRenderer_, renderer_.get(), *world_, std::move(script));
     game_->afterFirstFrame = [] {
 #if defined(M_ARENA_MAX)
-        // The mapping threshold is left to malloc: pinned low, every frame's vertex and UI stores
-        // would be mapped and faulted in afresh, about 1 ms a frame for about 1.4 MB less held.
+        // From here on blocks of 256 KiB and more are mapped for themselves and unmapped when
+        // freed: the driver takes a fresh world vertex store (about 450 KiB) every frame, and left
+        // to itself malloc would serve those from the heap, where the freed ones stay resident.
+        // Lower, the UI's smaller stores would be faulted in afresh every frame too, which costs
+        // more time than it saves memory. Not before the first frame: start-up frees and
+        // reallocates big blocks often.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
         // What start-up parsed, baked and synthesised and then let go goes back to the system.
         malloc_trim(0);
 #endif
