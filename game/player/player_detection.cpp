@@ -34,7 +34,9 @@ void PlayerDetection::Update() {
 bool PlayerDetection::CastAim(uint32_t layerMask) {
     if (!cam || !physics_) return false;
     ray = cam->ScreenCentreRay();
-    return physics_->Raycast(ray.origin, cam->transform()->forward(), hit, maxDistance, layerMask);
+    // Cast every frame, mostly along the same line while the guard holds still: what moved since
+    // the last physics step shows at the next one, a frame late at most.
+    return physics_->RaycastRecent(ray.origin, cam->transform()->forward(), hit, maxDistance, layerMask);
 }
 
 void PlayerDetection::SetCrosshair(Color c) {

@@ -76,7 +76,9 @@ float GroundBelow(PhysicsSystem* physics, Vec3 feet, const CapsuleBody& body, fl
     if (!physics) return fallback;
     RaycastHit hit;
     Vec3 origin = feet + Vec3{0, body.stepHeight, 0};
-    if (physics->Raycast(origin, Vec3{0, -1, 0}, hit, body.stepHeight + 50.0f, body.mask))
+    // Probed every frame, mostly from where the feet stood: what moved under a standing body since
+    // the last physics step shows at the next one.
+    if (physics->RaycastRecent(origin, Vec3{0, -1, 0}, hit, body.stepHeight + 50.0f, body.mask))
         return std::max(hit.point.y, fallback);
     return fallback;
 }

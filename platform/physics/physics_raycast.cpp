@@ -188,6 +188,20 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
     return out;
 }
 
+bool PhysicsSystem::RaycastRecent(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                                  uint32_t layerMask, QueryTriggers triggers) {
+    Cast cast;
+    if (!MakeCast(direction, maxDistance, cast)) return false;
+    // Anything added, removed or switched since has bumped the log's epoch and so misses here.
+    if (adopted_ && !impl_->unsynced && clock_ && clock_->frameCount <= syncedFrame_ + 1)
+        if (const detail::RayMemo* m =
+                Recall(*impl_, origin, direction, maxDistance, layerMask, triggers, cast)) {
+            if (m->found) hit = m->hit;
+            return m->found;
+        }
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                             uint32_t layerMask, QueryTriggers triggers) {
     Cast cast;

@@ -108,6 +108,7 @@ void PhysicsSystem::FixedStep(World& world, float dt) {
     detail::PhysicsWorld& w = *impl_;
     if (dt > 0) w.dt = dt;
     w.Sync(true);
+    NoteSynced(world);
     for (auto& b : w.bodies) {
         b->velocityBefore = detail::ToVec(b->body->getLinearVelocity());
         if (b->inWorld && !b->kinematic) w.moved.Add(*b->body);
@@ -126,10 +127,16 @@ void PhysicsSystem::FixedStep(World& world, float dt) {
 }
 
 void PhysicsSystem::SyncTransforms() {
-    if (!adopted_)
-        if (World* current = World::Current(); current && current->GetSystem<PhysicsSystem>() == this)
-            AdoptExisting(*current);
+    World* current = World::Current();
+    const bool ours = current && current->GetSystem<PhysicsSystem>() == this;
+    if (!adopted_ && ours) AdoptExisting(*current);
     impl_->Sync();
+    if (ours) NoteSynced(*current);
+}
+
+void PhysicsSystem::NoteSynced(const World& world) {
+    clock_ = &world.time;
+    syncedFrame_ = world.time.frameCount;
 }
 
 void PhysicsSystem::SyncFor(uint32_t layerMask) {

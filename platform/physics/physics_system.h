@@ -16,6 +16,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/system.h"
+#include "platform/core/time.h"
 #include "platform/physics/raycast_hit.h"
 
 namespace vr {
@@ -40,6 +41,12 @@ public:
     // holds the origin is not hit.
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+    // The same, for a probe cast every frame from where it stood (a character's ground, an aim): a
+    // ray cast exactly so before, with nothing logged across it since, is answered as of the last
+    // physics step without bringing Bullet up to date first. A change made since then shows at the
+    // next step, at most a frame late; past that, or for any other ray, this is Raycast.
+    bool RaycastRecent(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                       QueryTriggers triggers = QueryTriggers::Ignore);
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                        uint32_t layerMask = kDefaultRaycastLayers,
@@ -63,8 +70,12 @@ public:
 
 private:
     void AdoptExisting(World& world);
+    void NoteSynced(const World& world);
     std::unique_ptr<detail::PhysicsWorld> impl_;
     bool adopted_ = false;
+    // The frame of the last full sync, on the clock of the world this system steps.
+    const GameTime* clock_ = nullptr;
+    int64_t syncedFrame_ = 0;
 };
 
 // The current world's physics, for code that has no system at hand.

@@ -37,6 +37,12 @@ public:  // the change table reaches in
         if (!physics->Raycast({0, 0.2f, 0}, {0, 0, 1}, hit, 20, mask)) return "miss";
         return Describe(hit);
     }
+    // The same ray as a probe that may answer as of the last physics step.
+    std::string Probe() {
+        RaycastHit hit;
+        if (!physics->RaycastRecent({0, 0.2f, 0}, {0, 0, 1}, hit, 20, kDefaultRaycastLayers)) return "miss";
+        return Describe(hit);
+    }
     // The same ray cast in full, never remembered.
     std::string Fresh(uint32_t mask = kDefaultRaycastLayers) {
         auto all = physics->RaycastAll({0, 0.2f, 0}, {0, 0, 1}, 20, mask);
@@ -169,6 +175,56 @@ TEST_F(RayMemoTest, NearestAgreesWithTheFullListOnEveryRay) {
             EXPECT_EQ(hit.collider, all.front().collider);
             EXPECT_FLOAT_EQ(hit.distance, all.front().distance);
         }
+    }
+}
+
+// A probe cast each frame may answer as of the last physics step: a change shows at the next step,
+// or as soon as a frame has passed without one. Colliders added, removed or switched show at once.
+TEST_P(RayMemoChanges, ARecentProbeSeesItByTheNextStep) {
+    Step();
+    ASSERT_EQ(Probe(), "box@250");
+    GetParam().change(*this);
+    Step();
+    EXPECT_EQ(Probe(), GetParam().expected);
+    EXPECT_EQ(Probe(), Fresh());
+}
+
+TEST_F(RayMemoTest, ARecentProbeLagsAMoveByAStepAtMost) {
+    Step();
+    ASSERT_EQ(Probe(), "box@250");
+    crate->transform().localPosition.x = 0;
+    EXPECT_EQ(Probe(), "box@250") << "as of the last step";
+    Step();
+    EXPECT_EQ(Probe(), "crate@150");
+    crate->transform().localPosition.x = 4;
+    EXPECT_EQ(Cast(), "box@250") << "a plain ray brings Bullet up to date first";
+    EXPECT_EQ(Probe(), "box@250");
+    crate->transform().localPosition.x = 0;
+    world.time.frameCount += 1;
+    EXPECT_EQ(Probe(), "box@250") << "the step of the frame before still counts";
+    world.time.frameCount += 1;
+    EXPECT_EQ(Probe(), "crate@150") << "physics paused for a frame does not leave it behind";
+}
+
+TEST_F(RayMemoTest, ARecentProbeSeesCollidersAddedOrSwitchedAtOnce) {
+    struct Switch {
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Switch switches[] = {
+        {[this] {
+             Box(Make("plank", {0, 0, 1}), {1, 1, 0.2f});
+         },
+         "plank@90"},
+        {[this] { world.Find("plank")->GetComponent<BoxCollider>()->SetEnabled(false); }, "box@250"},
+        {[this] { box->SetActive(false); }, "wall@575"},
+    };
+    for (const Switch& s : switches) {
+        Step();
+        Probe();
+        s.change();
+        EXPECT_EQ(Probe(), s.expected);
+        EXPECT_EQ(Probe(), Fresh());
     }
 }
 
