@@ -94,6 +94,7 @@ void PhysicsWorld::RemoveFromWorld(BodyRec& b) {
     if (!b.inWorld) return;
     moved.Bump();
     world.removeRigidBody(b.body.get());
+    ForgetTouches(b.body.get());
     b.inWorld = false;
 }
 
@@ -101,6 +102,7 @@ void PhysicsWorld::RemoveFromWorld(ColliderRec& c) {
     if (c.object) {
         moved.Bump();
         world.removeCollisionObject(c.object.get());
+        ForgetTouches(c.object.get());
     }
     c.object.reset();
     c.shape.reset();
@@ -141,7 +143,10 @@ static void SyncStandalone(PhysicsWorld& w, ColliderRec& c) {
         Rest(*c.object, true);
         return;
     }
-    if (c.object) world.removeCollisionObject(c.object.get());
+    if (c.object) {
+        world.removeCollisionObject(c.object.get());
+        w.ForgetTouches(c.object.get());
+    }
     w.moved.Bump();
     c.object = std::make_unique<btCollisionObject>();
     c.shape = MakeShape(dims);

@@ -29,6 +29,7 @@ PhysicsWorld::PhysicsWorld() {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Boxes of sleeping objects stay put; whatever we move, we update ourselves.
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(&PhysicsWorld::NearCallback);
 }
 
 // With kinematic bodies alone nothing is integrated or solved: Bullet's step would only work out
@@ -37,6 +38,8 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::Step(float seconds) {
     bool dynamic = false;
     for (auto& b : bodies) dynamic = dynamic || (b->inWorld && !b->kinematic);
+    // A step too short for Bullet finds no contacts: the last ones stand, manifolds and touches alike.
+    if (!btFuzzyZero(seconds)) BeginTouches();
     if (dynamic) {
         world.stepSimulation(seconds, 0);
         return;

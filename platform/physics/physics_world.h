@@ -204,6 +204,24 @@ struct EventPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+struct PhysicsWorld;
+
+// Bullet's dispatcher, knowing whose pairs it dispatches.
+struct EventDispatcher : btCollisionDispatcher {
+    EventDispatcher(btCollisionConfiguration* config, PhysicsWorld* world)
+        : btCollisionDispatcher(config), owner(world) {}
+    PhysicsWorld* owner;
+};
+
+// A trigger and a part of what it overlaps, found in the last step that looked.
+struct TriggerTouch {
+    const btCollisionObject* a;
+    int indexA;  // child of a compound, or -1
+    const btCollisionObject* b;
+    int indexB;
+    btVector3 point;
+};
+
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
@@ -219,7 +237,7 @@ struct PhysicsWorld {
 
     EventPairFilter pairFilter;
     btDefaultCollisionConfiguration config{SmallPools()};
-    btCollisionDispatcher dispatcher{&config};
+    EventDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -229,6 +247,8 @@ struct PhysicsWorld {
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex;
     std::map<PairKey, PairState> pairs;
+    std::vector<TriggerTouch> triggerTouches;
+    std::vector<TriggerTouch> lastTouches;  // the step before, for pairs Bullet lets sleep
     uint64_t nextId = 1;
     uint64_t bodyGeneration = 1;  // bumped whenever a body is added or removed
     float dt = 0.02f;
@@ -255,6 +275,16 @@ struct PhysicsWorld {
 
     // physics_contacts.cpp
     ColliderRec* Resolve(const btCollisionObject* obj, int childIndex) const;
+    // A trigger only needs to know whether it overlaps, not Bullet's contact points and depth: its
+    // pairs are tested here, the rest go to Bullet as before.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    void FindTriggerTouches(const btCollisionObject& a, const btCollisionObject& b);
+    // A pair whose sides both sleep is not looked at: what it touched last still holds.
+    void KeepTouches(const btCollisionObject& a, const btCollisionObject& b);
+    void BeginTouches();
+    // An object leaving Bullet takes its touches along, as it does its manifolds.
+    void ForgetTouches(const btCollisionObject* o);
     void TrackContacts(std::vector<ContactEvent>& out);
     void Deliver(const std::vector<ContactEvent>& events);
     void DropPairs(uint64_t colliderId);

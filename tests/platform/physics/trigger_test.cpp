@@ -1,6 +1,9 @@
 // Triggers: enter and exit once each, to both sides, and what happens when things vanish inside.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace vr::physicstest {
@@ -57,6 +60,66 @@ TEST_F(TriggerTest, EnterHappensOnTheStepTheShapesFirstOverlap) {
     Step();
     EXPECT_THAT(TakeEvents(), UnorderedElementsAre("zone:enter:customer", "customer:enter:zone"));
 }
+
+// The zone's box is 2 m wide, so its face is at x = -1. Each shape is placed a centimetre short of
+// it and then a centimetre into it: a capsule, upright and lying along X, a box turned 45 degrees
+// (its corner leads) and a body of two parts whose second part is the one that reaches in.
+struct Approach {
+    const char* name;
+    std::function<void(PhysicsTest&, GameObject*)> shape;
+    float reach;  // from the object's origin to its leading point along +X
+    const char* part;
+};
+
+class TriggerReach : public TriggerTest, public ::testing::WithParamInterface<Approach> {
+public:
+    using PhysicsTest::Box;
+    using PhysicsTest::Make;
+};
+
+TEST_P(TriggerReach, EntersWithinACentimetreOfTheTrueShape) {
+    GameObject* visitor = Make("visitor", {-6, 0, 0});
+    GetParam().shape(*this, visitor);
+    Body(visitor, true);
+    const std::string enter = std::string("zone:enter:") + GetParam().part;
+    for (float gap : {0.01f, -0.01f}) {
+        visitor->transform().SetPosition({-1 - GetParam().reach - gap, 0, 0});
+        Step(2);
+        if (gap > 0)
+            EXPECT_THAT(TakeEvents(), IsEmpty()) << "short of the face";
+        else
+            EXPECT_THAT(TakeEvents(), ::testing::Contains(enter)) << "into the face";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TriggerReach,
+    ::testing::Values(
+        Approach{"UprightCapsule",
+                 [](PhysicsTest&, GameObject* go) { go->AddComponent<CapsuleCollider>()->radius = 0.3f; },
+                 0.3f, "visitor"},
+        Approach{"CapsuleAlongX",
+                 [](PhysicsTest&, GameObject* go) {
+                     auto* c = go->AddComponent<CapsuleCollider>();
+                     c->radius = 0.25f;
+                     c->height = 1.5f;
+                     c->direction = CapsuleDirection::X;
+                 },
+                 0.75f, "visitor"},
+        Approach{"BoxCornerFirst",
+                 [](PhysicsTest& fx, GameObject* go) {
+                     go->transform().SetRotation(Euler(0, 45, 0));
+                     static_cast<TriggerReach&>(fx).Box(go, {1, 1, 1});
+                 },
+                 0.70710678f, "visitor"},
+        Approach{"SecondPartOfABody",
+                 [](PhysicsTest& fx, GameObject* go) {
+                     auto& fixture = static_cast<TriggerReach&>(fx);
+                     fixture.Box(fixture.Make("back", {-6.5f, 0, 0}, &go->transform()), {0.4f, 0.4f, 0.4f});
+                     fixture.Box(fixture.Make("front", {-5.5f, 0, 0}, &go->transform()), {0.4f, 0.4f, 0.4f});
+                 },
+                 0.7f, "front"}),
+    [](const ::testing::TestParamInfo<Approach>& p) { return std::string(p.param.name); });
 
 TEST_F(TriggerTest, StandingStillOnEitherSideAndThenMovingStillTells) {
     WalkTo(-2, 10);
