@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/layer_mask.h"
 #include "platform/physics/physics_world.h"
 
 namespace vr::detail {
@@ -129,6 +130,17 @@ ColliderRec* PhysicsWorld::Resolve(const btCollisionObject* obj, int childIndex)
     auto* b = static_cast<BodyRec*>(obj->getUserPointer());
     if (childIndex < 0 || static_cast<size_t>(childIndex) >= b->children.size()) return nullptr;
     return b->children[static_cast<size_t>(childIndex)];
+}
+
+uint32_t PhysicsWorld::LayersOf(const btCollisionObject& o) const {
+    // A collider not yet synced has no layer to go by: it counts for every ray.
+    auto bit = [](const ColliderRec& c) { return c.layer < 0 ? ~0u : LayerMask::Bit(c.layer); };
+    if (o.getUserIndex() == kTagCollider) return bit(*static_cast<const ColliderRec*>(o.getUserPointer()));
+    if (o.getUserIndex() != kTagBody) return ~0u;
+    uint32_t layers = 0;
+    for (const ColliderRec* c : static_cast<const BodyRec*>(o.getUserPointer())->children)
+        if (c) layers |= bit(*c);
+    return layers;
 }
 
 void PhysicsWorld::ForgetTouches(const btCollisionObject* o) {

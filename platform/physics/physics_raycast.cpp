@@ -139,7 +139,8 @@ detail::RayMemo* Recall(detail::PhysicsWorld& w, Vec3 origin, Vec3 direction, fl
             !SameBits(m.origin, origin) || !SameBits(m.direction, direction) || m.seen < moved.base)
             continue;
         for (uint64_t i = m.seen; i < moved.End(); ++i) {
-            if (Crosses(moved.boxes[i - moved.base], origin, cast.dir, cast.length)) {
+            const detail::MovedBoxes::Box& box = moved.boxes[i - moved.base];
+            if ((box.layers & mask) && Crosses(box, origin, cast.dir, cast.length)) {
                 m.epoch = 0;
                 return nullptr;
             }

@@ -78,7 +78,7 @@ void PoseChain::Capture(const Transform* t) {
     for (; t; t = t->parent()) links_.push_back({t, t->localPosition, t->localRotation, t->localScale});
 }
 
-void MovedBoxes::Add(const btCollisionObject& o) {
+void MovedBoxes::Add(const btCollisionObject& o, uint32_t layers) {
     const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
     if (!proxy) return;
     // A long-kept log costs every remembered ray a longer check; starting over costs one cast each.
@@ -87,7 +87,7 @@ void MovedBoxes::Add(const btCollisionObject& o) {
         boxes.clear();
         Bump();
     }
-    boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, layers});
 }
 
 void PhysicsWorld::RemoveFromWorld(BodyRec& b) {
@@ -136,10 +136,10 @@ static void SyncStandalone(PhysicsWorld& w, ColliderRec& c) {
     ScaledShape dims = ScaleShape(col.ShapeDesc(), col.transform()->lossyScale());
     btTransform pose = ShapePose(col).ToBt();
     if (c.object && dims.Near(c.dims) && group == c.group) {
-        w.moved.Add(*c.object);
+        w.LogMove(*c.object);
         c.object->setWorldTransform(pose);
         world.updateSingleAabb(c.object.get());
-        w.moved.Add(*c.object);
+        w.LogMove(*c.object);
         Rest(*c.object, true);
         return;
     }
@@ -293,7 +293,7 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
         b.syncedPose = pose;
         return;
     }
-    if (b.inWorld) w.moved.Add(body);
+    if (b.inWorld) w.LogMove(body);
     if (!b.synced || (!b.kinematic && !Near(pose, b.syncedPose))) {
         // First placement, or the game moved a dynamic body by hand: jump there.
         body.setWorldTransform(bodyPose);
@@ -316,7 +316,7 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
             return;
         }
         w.world.updateSingleAabb(&body);
-        w.moved.Add(body);
+        w.LogMove(body);
     }
 }
 

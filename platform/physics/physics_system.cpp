@@ -114,14 +114,14 @@ void PhysicsSystem::FixedStep(World& world, float dt) {
     NoteSynced(world);
     for (auto& b : w.bodies) {
         b->velocityBefore = detail::ToVec(b->body->getLinearVelocity());
-        if (b->inWorld && !b->kinematic) w.moved.Add(*b->body);
+        if (b->inWorld && !b->kinematic) w.LogMove(*b->body);
     }
     w.RestStillKinematics();
     // One Bullet step per fixed step: the world's clock already slices time.
     w.Step(dt);
     w.WriteBack();
     for (auto& b : w.bodies) {
-        if (b->inWorld && (!b->kinematic || b->boxAfterStep)) w.moved.Add(*b->body);
+        if (b->inWorld && (!b->kinematic || b->boxAfterStep)) w.LogMove(*b->body);
         b->boxAfterStep = false;
     }
     std::vector<detail::ContactEvent> events;

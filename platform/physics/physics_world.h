@@ -89,15 +89,18 @@ private:
 };
 
 // Boxes Bullet's objects swept through since a point in time, so a remembered ray can tell whether
-// anything moved across it. Anything else that changes what a ray sees bumps the epoch instead.
+// anything moved across it. Each box keeps the layers of the colliders it holds, so a ray on other
+// layers passes it by; a collider changing layer bumps the epoch, as does anything else that
+// changes what a ray sees.
 struct MovedBoxes {
     struct Box {
         btVector3 min, max;
+        uint32_t layers;
     };
     std::vector<Box> boxes;
     uint64_t base = 0;  // serial of boxes[0]
     uint64_t epoch = 1;
-    void Add(const btCollisionObject& o);  // the object's broadphase box as it stands
+    void Add(const btCollisionObject& o, uint32_t layers);  // the object's broadphase box as it stands
     void Bump() { ++epoch; }
     uint64_t End() const { return base + boxes.size(); }
 };
@@ -275,6 +278,9 @@ struct PhysicsWorld {
 
     // physics_contacts.cpp
     ColliderRec* Resolve(const btCollisionObject* obj, int childIndex) const;
+    // The layers of the colliders an object of ours holds, as of the last sync.
+    uint32_t LayersOf(const btCollisionObject& o) const;
+    void LogMove(const btCollisionObject& o) { moved.Add(o, LayersOf(o)); }
     // A trigger only needs to know whether it overlaps, not Bullet's contact points and depth: its
     // pairs are tested here, the rest go to Bullet as before.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
