@@ -4,7 +4,7 @@
 
 VR_PACKAGES=(
     build-essential cmake pkg-config python3 clang-format
-    libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libglm-dev libimgui-dev libtweeny-dev
+    libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libimgui-dev libtweeny-dev
     nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth mesa-utils libgl1-mesa-dri

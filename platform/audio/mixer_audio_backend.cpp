@@ -1,18 +1,36 @@
 #include "platform/audio/mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "platform/audio/sound_device_probe.h"
 #include "platform/core/log.h"
 
 namespace vr {
 
-MixerAudioBackend::MixerAudioBackend(const std::string& driver, int channels) {
+namespace {
+
+// Every call from the game holds the device's lock, so Fill never sees a voice half changed.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend(const std::string& driver, int channels)
+    : mixer_(synth::kSampleRate, static_cast<size_t>(std::max(channels, 1))) {
     std::string firstError;
     if (driver.empty() && !SoundDeviceLikely(CurrentSoundDeviceSigns())) {
         // Nothing to open: go silent at once rather than wait for the system to say so.
@@ -32,143 +50,76 @@ MixerAudioBackend::MixerAudioBackend(const std::string& driver, int channels) {
         }
         Log::Info("Audio: no sound device ({0}); using SDL's silent dummy driver", firstError);
     }
-    open_ = true;
-    const int n = Mix_AllocateChannels(std::max(channels, 1));
-    channelVoice_.assign(static_cast<size_t>(n), 0);
-    channelVolume_.assign(static_cast<size_t>(n), 0.0f);
 }
 
 bool MixerAudioBackend::OpenDevice(const std::string& driver) {
-    if (!driver.empty()) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-    }
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Mono, like every clip: nothing is panned, and stereo chunks would hold each sample twice.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+    // Mono, like every clip: nothing is panned. SDL converts to what the hardware takes.
+    SDL_AudioSpec want{};
+    want.freq = synth::kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &MixerAudioBackend::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_SetError("%s", error.c_str());
         return false;
     }
-    Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
+    device_ = device;
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
-    chunks_.clear();
-    Mix_CloseAudio();
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // waits for a Fill under way
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch) {
-    const int pitchKey = static_cast<int>(std::lround(pitch * 100.0f));
-    auto key = std::make_pair(clip.get(), pitchKey);
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
-
-    const auto& src = clip->pcm;
-    Chunk c;
-    c.clip = clip;
-    if (pitchKey == 100 && format_ == AUDIO_S16SYS && deviceChannels_ == 1 &&
-        frequency_ == clip->sampleRate) {
-        // The device's own format: it plays the clip's samples, no copy (the mixer only reads them).
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(src.data())),
-                                    static_cast<Uint32>(src.size() * sizeof(int16_t)));
-        if (!c.chunk) return nullptr;
-        Mix_Chunk* chunk = c.chunk;
-        chunks_.emplace(key, std::move(c));
-        return chunk;
-    }
-
-    // The mixer cannot change pitch, so a pitched play gets its own resampled copy.
-    const double step = pitchKey / 100.0;
-    const size_t n = static_cast<size_t>(std::floor(static_cast<double>(src.size()) / step));
-    std::vector<float> pcm(n);
-    for (size_t i = 0; i < n; ++i) {
-        const double at = static_cast<double>(i) * step;
-        const size_t k = static_cast<size_t>(at);
-        const double f = at - static_cast<double>(k);
-        const float a = src[std::min(k, src.size() - 1)] / 32767.0f;
-        const float b = src[std::min(k + 1, src.size() - 1)] / 32767.0f;
-        pcm[i] = static_cast<float>(a + (b - a) * f);
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate, format_,
-                          static_cast<Uint8>(deviceChannels_), frequency_) < 0) {
-        Log::Warning("Audio: cannot convert clip \"{0}\" for the device: {1}", clip->name, SDL_GetError());
-        return nullptr;
-    }
-    const size_t bytes = pcm.size() * sizeof(float);
-    c.data.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(c.data.data(), pcm.data(), bytes);
-    cvt.buf = c.data.data();
-    cvt.len = static_cast<int>(bytes);
-    size_t outBytes = bytes;
-    if (cvt.needed) {
-        if (SDL_ConvertAudio(&cvt) < 0) {
-            Log::Warning("Audio: cannot convert clip \"{0}\" for the device: {1}", clip->name,
-                         SDL_GetError());
-            return nullptr;
-        }
-        outBytes = static_cast<size_t>(cvt.len_cvt);
-    }
-    c.data.resize(outBytes);
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
-    if (!c.chunk) return nullptr;
-    Mix_Chunk* chunk = c.chunk;
-    chunks_.emplace(key, std::move(c));  // the vector's buffer moves with it, unchanged
-    return chunk;
-}
-
-int MixerAudioBackend::ChannelOf(uint64_t voice) const {
-    for (size_t i = 0; i < channelVoice_.size(); ++i)
-        if (channelVoice_[i] == voice) return static_cast<int>(i);
-    return -1;
+void MixerAudioBackend::Fill(void* self, unsigned char* stream, int bytes) {
+    auto* backend = static_cast<MixerAudioBackend*>(self);
+    backend->mixer_.Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
 void MixerAudioBackend::Start(const VoiceStart& s) {
-    if (!open_ || !s.clip || s.clip->pcm.empty()) return;
-    Mix_Chunk* chunk = ChunkFor(s.clip, s.pitch);
-    if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, s.loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size()))
-        return;  // all channels busy: dropped
-    channelVoice_[static_cast<size_t>(channel)] = s.voice;
-    channelVolume_[static_cast<size_t>(channel)] = s.volume;
-    SetVolume(s.voice, s.volume);
+    if (!device_ || !s.clip || s.clip->pcm.empty()) return;
+    DeviceLock lock(device_);
+    mixer_.Start(s.voice, s.clip, s.volume, s.pitch, s.loop);  // all voices busy: dropped
 }
 
 void MixerAudioBackend::Stop(uint64_t voice) {
-    const int ch = ChannelOf(voice);
-    if (ch < 0) return;
-    channelVoice_[static_cast<size_t>(ch)] = 0;
-    Mix_HaltChannel(ch);
+    DeviceLock lock(device_);
+    mixer_.Stop(voice);
 }
 
 void MixerAudioBackend::Finished(uint64_t voice) {
-    // Over on the game clock: let the device play out its last buffer (halting would clip the
-    // tail), but forget the channel so a later Stop cannot cut whatever reuses it.
-    const int ch = ChannelOf(voice);
-    if (ch >= 0) channelVoice_[static_cast<size_t>(ch)] = 0;
+    // Over on the game clock: let the device play out its last buffer (cutting would clip the
+    // tail), but forget the voice so a later Stop cannot cut whatever plays next.
+    DeviceLock lock(device_);
+    mixer_.Release(voice);
 }
 
 void MixerAudioBackend::SetVolume(uint64_t voice, float volume) {
-    const int ch = ChannelOf(voice);
-    if (ch < 0) return;
-    channelVolume_[static_cast<size_t>(ch)] = volume;
-    const float level = muted_ ? 0.0f : std::clamp(volume * master_, 0.0f, 1.0f);
-    Mix_Volume(ch, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    DeviceLock lock(device_);
+    mixer_.SetVolume(voice, volume);
 }
 
 void MixerAudioBackend::SetMaster(float volume, bool muted) {
-    master_ = volume;
-    muted_ = muted;
-    for (size_t i = 0; i < channelVoice_.size(); ++i)
-        if (channelVoice_[i] != 0) SetVolume(channelVoice_[i], channelVolume_[i]);
+    DeviceLock lock(device_);
+    mixer_.SetMaster(volume, muted);
+}
+
+size_t MixerAudioBackend::playing() const {
+    DeviceLock lock(device_);
+    return mixer_.playing();
 }
 
 }  // namespace vr

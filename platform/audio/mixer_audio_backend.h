@@ -1,16 +1,12 @@
 #pragma once
-// Voices heard through SDL2_mixer: one mixer channel per voice, one chunk per clip and pitch,
-// converted from our PCM to the device's format. Without a sound card it falls back to SDL's
-// silent "dummy" driver (one log line) so the game still runs.
-#include <map>
-#include <memory>
+// Voices heard through SDL's audio device: a mono 16-bit stream at 44.1 kHz that SDL converts to
+// whatever the hardware takes, mixed from the clips' own samples on the device's thread (see
+// VoiceMixer). Without a sound card it falls back to SDL's silent "dummy" driver (one log line) so
+// the game still runs.
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/audio/audio_backend.h"
-
-struct Mix_Chunk;
+#include "platform/audio/voice_mixer.h"
 
 namespace vr {
 
@@ -24,7 +20,7 @@ public:
 
     const char* Name() const override { return "mixer"; }
     // False if even the dummy driver could not be opened (then every call does nothing).
-    bool open() const { return open_; }
+    bool open() const { return device_ != 0; }
     // The SDL audio driver in use ("alsa", "pulseaudio", "dummy", ...).
     const std::string& driver() const { return driver_; }
 
@@ -34,28 +30,16 @@ public:
     void SetVolume(uint64_t voice, float volume) override;
     void SetMaster(float volume, bool muted) override;
 
-    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    // Voices the device is still playing (released one-shots included).
+    size_t playing() const;
 
 private:
-    struct Chunk {
-        std::shared_ptr<const AudioClip> clip;  // keeps the key's clip, and samples played in place, alive
-        std::vector<unsigned char> data;
-        Mix_Chunk* chunk = nullptr;
-    };
     bool OpenDevice(const std::string& driver);
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
-    int ChannelOf(uint64_t voice) const;
+    static void Fill(void* self, unsigned char* stream, int bytes);
 
-    bool open_ = false;
+    unsigned device_ = 0;
     std::string driver_;
-    int frequency_ = 0;
-    unsigned short format_ = 0;
-    int deviceChannels_ = 0;
-    float master_ = 1;
-    bool muted_ = false;
-    std::map<std::pair<const AudioClip*, int>, Chunk> chunks_;
-    std::vector<uint64_t> channelVoice_;  // which voice owns each mixer channel (0: none)
-    std::vector<float> channelVolume_;
+    VoiceMixer mixer_;
 };
 
 }  // namespace vr

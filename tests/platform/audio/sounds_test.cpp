@@ -1,4 +1,3 @@
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -213,38 +212,12 @@ TEST(MixerBackendTest, RunsOnTheDummyDriverWithoutASoundCard) {
     s.pitch = 1.5f;
     s.loop = true;
     mixer.Start(s);
-    EXPECT_EQ(mixer.chunkCount(), 2) << "a pitched play gets its own chunk";
     mixer.SetVolume(2, 0.1f);
     mixer.SetMaster(0.5f, true);
     mixer.Stop(2);
     mixer.Stop(99);  // unknown voices are ignored
-}
-
-TEST(MixerBackendTest, ANormalPitchPlaysTheClipsOwnSamplesAndAPitchedOneACopy) {
-    MixerAudioBackend mixer("dummy");
-    ASSERT_TRUE(mixer.open());
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_S16SYS || channels != 1 || rate != synth::kSampleRate)
-        GTEST_SKIP() << "the dummy device is not mono 16-bit at 44.1 kHz here";
-    auto clip = Shipped().Get("coin");
-    ASSERT_TRUE(clip);
-    VoiceStart s;
-    s.voice = 1;
-    s.clip = clip;
-    mixer.Start(s);  // the first free channel: 0
-    s.voice = 2;
-    s.pitch = 2.0f;
-    mixer.Start(s);
-    const Mix_Chunk* plain = Mix_GetChunk(0);
-    const Mix_Chunk* pitched = Mix_GetChunk(1);
-    ASSERT_TRUE(plain && pitched);
-    const auto* own = reinterpret_cast<const Uint8*>(clip->pcm.data());
-    EXPECT_EQ(plain->abuf, own);
-    EXPECT_EQ(plain->alen, clip->pcm.size() * sizeof(int16_t));
-    EXPECT_NE(pitched->abuf, own);
-    EXPECT_NEAR(static_cast<double>(pitched->alen), clip->pcm.size(), 4.0) << "half as many 16-bit samples";
+    mixer.Finished(1);
+    EXPECT_LE(mixer.playing(), 1u) << "the loop is gone; the one-shot may still be playing out";
 }
 
 }  // namespace
