@@ -1,5 +1,6 @@
 #include "platform/scene/field_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,15 +33,18 @@ std::string JsonKind(const Json& j) {
 FieldReader::FieldReader(const Json& object, ReadContext& context, std::string prefix)
     : object_(object), context_(context), prefix_(std::move(prefix)) {}
 
-std::vector<std::string> FieldReader::UnvisitedKeys(const std::set<std::string>& ignore) const {
+std::vector<std::string> FieldReader::UnvisitedKeys(std::initializer_list<std::string_view> ignore) const {
     std::vector<std::string> out;
     if (!object_.is_object()) return out;
+    auto listed = [](const auto& names, const std::string& key) {
+        return std::find(names.begin(), names.end(), key) != names.end();
+    };
     for (auto it = object_.begin(); it != object_.end(); ++it)
-        if (!visited_.count(it.key()) && !ignore.count(it.key())) out.push_back(it.key());
+        if (!listed(visited_, it.key()) && !listed(ignore, it.key())) out.push_back(it.key());
     return out;
 }
 
-void FieldReader::ReportUnknown(const std::set<std::string>& ignore) {
+void FieldReader::ReportUnknown(std::initializer_list<std::string_view> ignore) {
     for (const std::string& key : UnvisitedKeys(ignore)) context_.Error(prefix_ + key, "unknown field");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Binds a JSON object to a type's authored fields: T::Fields(reader, value) visits each field.
 // Errors are reported to the context and reading goes on, so one pass can list every problem.
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -59,16 +60,16 @@ public:
 
     template <class T>
     void operator()(const char* name, T& field) {
-        visited_.insert(name);
+        visited_.emplace_back(name);
         auto it = object_.find(name);
         if (it == object_.end()) return;  // absent: keep the C++ default
         Read(*it, field, prefix_ + name);
     }
 
     // Keys present in the JSON that no visit asked for, apart from `ignore`.
-    std::vector<std::string> UnvisitedKeys(const std::set<std::string>& ignore = {}) const;
+    std::vector<std::string> UnvisitedKeys(std::initializer_list<std::string_view> ignore = {}) const;
     // Reports every unvisited key as an unknown field.
-    void ReportUnknown(const std::set<std::string>& ignore = {});
+    void ReportUnknown(std::initializer_list<std::string_view> ignore = {});
 
     ReadContext& context() { return context_; }
 
@@ -100,7 +101,9 @@ private:
     const Json& object_;
     ReadContext& context_;
     std::string prefix_;
-    std::set<std::string> visited_;
+    // A component reads a dozen fields or so: a short list, searched end to end, costs less than
+    // a tree node per field.
+    std::vector<std::string> visited_;
 };
 
 template <class T>
