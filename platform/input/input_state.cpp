@@ -52,7 +52,8 @@ bool InputState::PausePressed() const {
 }
 
 bool InputState::AnyOf(std::string_view id, bool (InputState::*test)(KeyCode) const) const {
-    if (keysTaken) return false;
+    // Every test reads these keys: with none down, pressed or released, no action can be.
+    if (keysTaken || (down_.none() && pressed_.none() && released_.none())) return false;
     const ActionMap::Action* a = actions.Find(id);
     return a && ((this->*test)(a->key) || (this->*test)(a->fixed));
 }
