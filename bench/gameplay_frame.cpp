@@ -76,15 +76,30 @@ int WalkingCustomers(World& world) {
     world.Step();
 }
 
+// Brings the first customer to the guard (which spawns the second), approves it and lets the second
+// walk up. False when the scene never gets there (its content is missing or broken).
+bool TwoWalking(GameWorld& world) {
+    world.Advance(1.0);  // past the load and the first spawn
+    for (int i = 0; i < 60 * 120; ++i) {
+        CustomerManager* m = CustomerManager::instance.Get();
+        if (m && m->secondCustomer && m->firstCustomer) {
+            m->firstCustomer->ApprovedWalk();
+            world.Step();
+            return true;
+        }
+        world.Step();
+    }
+    return false;
+}
+
 // One frame while two customers walk: the first toward the guard, the second to the waiting point.
 void GameplayFrame(benchmark::State& state) {
     GameWorld world;
     LoadGameplay(world);
-    world.Advance(1.0);  // past the load and the first spawn
-    // Bring the first to the guard (which spawns the second), approve it and let the second walk up.
-    while (!(CustomerManager::instance && CustomerManager::instance->secondCustomer)) world.Step();
-    CustomerManager::instance->firstCustomer->ApprovedWalk();
-    world.Step();
+    if (!TwoWalking(world)) {
+        state.SkipWithError("no second customer came within two minutes of game time");
+        return;
+    }
     const int walking = WalkingCustomers(world);
     int64_t frames = 0;
     for (auto _ : state) {
@@ -95,10 +110,10 @@ void GameplayFrame(benchmark::State& state) {
             state.PauseTiming();
             world.ClearScene();
             LoadGameplay(world);
-            world.Advance(1.0);
-            while (!(CustomerManager::instance && CustomerManager::instance->secondCustomer)) world.Step();
-            CustomerManager::instance->firstCustomer->ApprovedWalk();
-            world.Step();
+            if (!TwoWalking(world)) {
+                state.SkipWithError("no second customer came after a reload");
+                return;
+            }
             state.ResumeTiming();
         }
     }
