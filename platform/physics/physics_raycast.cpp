@@ -191,29 +191,29 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, f
 
 bool PhysicsSystem::RaycastRecent(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                                   uint32_t layerMask, QueryTriggers triggers) {
-    Cast cast;
-    if (!MakeCast(direction, maxDistance, cast)) return false;
-    // Anything added, removed or switched since has bumped the log's epoch and so misses here.
-    if (adopted_ && !impl_->unsynced && clock_ && clock_->frameCount <= syncedFrame_ + 1)
-        if (const detail::RayMemo* m =
-                Recall(*impl_, origin, direction, maxDistance, layerMask, triggers, cast)) {
-            if (m->found) hit = m->hit;
-            return m->found;
-        }
-    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    return Nearest(origin, direction, hit, maxDistance, layerMask, triggers, true);
 }
 
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                             uint32_t layerMask, QueryTriggers triggers) {
+    return Nearest(origin, direction, hit, maxDistance, layerMask, triggers, false);
+}
+
+bool PhysicsSystem::Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                            uint32_t layerMask, QueryTriggers triggers, bool asOfLastStep) {
     Cast cast;
     if (!MakeCast(direction, maxDistance, cast)) return false;
-    SyncFor(layerMask);
     // The same ray as a recent cast, through a world that did not change along it.
-    if (const detail::RayMemo* m =
-            Recall(*impl_, origin, direction, maxDistance, layerMask, triggers, cast)) {
-        if (m->found) hit = m->hit;
-        return m->found;
-    }
+    auto recalled = [&] {
+        const detail::RayMemo* m = Recall(*impl_, origin, direction, maxDistance, layerMask, triggers, cast);
+        if (m && m->found) hit = m->hit;
+        return m;
+    };
+    // Anything added, removed or switched since has bumped the log's epoch and so misses here.
+    if (asOfLastStep && adopted_ && !impl_->unsynced && clock_ && clock_->frameCount <= syncedFrame_ + 1)
+        if (const detail::RayMemo* m = recalled()) return m->found;
+    SyncFor(layerMask);
+    if (const detail::RayMemo* m = recalled()) return m->found;
     btVector3 from = detail::ToBt(origin), to = detail::ToBt(origin + cast.dir * cast.length);
     CollectHits cb(*impl_, layerMask, triggers, true);
     impl_->world.rayTest(from, to, cb);

@@ -71,6 +71,9 @@ public:
 private:
     void AdoptExisting(World& world);
     void NoteSynced(const World& world);
+    // The closest hit; `asOfLastStep` lets a remembered answer stand before Bullet is brought up to date.
+    bool Nearest(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                 QueryTriggers triggers, bool asOfLastStep);
     std::unique_ptr<detail::PhysicsWorld> impl_;
     bool adopted_ = false;
     // The frame of the last full sync, on the clock of the world this system steps.
