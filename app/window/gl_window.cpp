@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/window/gl_driver_preload.h"
 #include "platform/core/log.h"
 
 namespace vr::app {
@@ -15,7 +16,13 @@ namespace vr::app {
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::OpenControllers() {
+    // Pads plugged in already arrive as device-added events from here.
+    if (!controllers_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) controllers_ = true;
 }
 
 int GlWindow::SoftwareRasterThreads(int width, int height) {
@@ -29,7 +36,8 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    GlDriverPreload driver;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("could not start SDL video: ") + SDL_GetError();
         return false;
     }
@@ -51,6 +59,7 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    driver.Wait();
     window_ = SDL_CreateWindow("Velvet Rope", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
                                s.height, flags);
     if (!window_) {

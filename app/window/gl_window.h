@@ -31,6 +31,9 @@ public:
     // other threads may log while it runs; LogOpening says what it found.
     bool Open(const WindowSettings& settings, std::string& error);
     void LogOpening() const;
+    // Game controllers: looking for them takes a few milliseconds that the first frame should
+    // not wait for.
+    void OpenControllers();
 
     SDL_Window* sdl() const { return window_; }
     void* context() const { return context_; }
@@ -54,6 +57,7 @@ private:
     std::string driver_;
     bool offscreen_ = false;
     bool fullscreen_ = false;
+    bool controllers_ = false;
     std::string glVersion_, glRenderer_;
     int refusedInterval_ = -1;  // the swap interval the driver refused, -1 for none
     std::string refusedWhy_;

@@ -120,11 +120,14 @@ int WindowSession::Open(const Options& options) {
         renderer_.reset();
     }
 
-    auto mixer = std::make_unique<MixerAudioBackend>();
-    Log::Info("Audio driver: {0}", mixer->open() ? mixer->driver() : std::string("none"));
-    AudioSystem::Of(*world_).SetBackend(std::move(mixer));
     game_.emplace(options, window_, painter_, uiRenderer_, renderer_.get(), *world_, std::move(script));
-    game_->afterFirstFrame = [] {
+    // Neither sound nor pads are needed to show the first frame: opening the audio device takes
+    // 3-10 ms with a sound server. The voices the first steps started move over to it.
+    game_->afterFirstFrame = [this] {
+        auto mixer = std::make_unique<MixerAudioBackend>();
+        Log::Info("Audio driver: {0}", mixer->open() ? mixer->driver() : std::string("none"));
+        AudioSystem::Of(*world_).SetBackend(std::move(mixer));
+        window_.OpenControllers();
 #if defined(M_ARENA_MAX)
         // From here on blocks of 256 KiB and more are mapped for themselves and unmapped when
         // freed: the driver takes a fresh world vertex store (about 450 KiB) every frame, and left
