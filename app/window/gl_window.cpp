@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/window/gl_driver_preload.h"
 #include "platform/core/log.h"
 
 namespace vr::app {
@@ -36,7 +35,6 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    GlDriverPreload driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("could not start SDL video: ") + SDL_GetError();
         return false;
@@ -59,7 +57,6 @@ bool GlWindow::Open(const WindowSettings& s, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    driver.Wait();
     window_ = SDL_CreateWindow("Velvet Rope", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
                                s.height, flags);
     if (!window_) {

@@ -38,9 +38,6 @@ WindowSession::~WindowSession() {
 }
 
 int WindowSession::Open(const Options& options) {
-    // The loops a scene starts as it loads take longer to synthesise than the window takes to
-    // open: render them alongside. The one-shots wait until the first frame is up.
-    AudioClips::PrebuildInBackground(AudioSystem::DefaultSoundsFile(), 2, true);
     std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
         ScriptParse parsed = LoadScript(options.script);
@@ -73,6 +70,9 @@ int WindowSession::Open(const Options& options) {
     LoadResult loaded;
     std::jthread maker([&] {
         try {
+            // The loops a scene starts as it loads take longer to synthesise than the window takes
+            // to open: render them alongside. The one-shots wait until the first frame is up.
+            AudioClips::PrebuildInBackground(AudioSystem::DefaultSoundsFile(), 2, true);
             painter_.LoadFonts();
             io.Fonts->Build();
             // The baked pixels are all the atlas needs from here: the font files and the bake's

@@ -104,6 +104,8 @@ constexpr int kSegments = 16;
 // Stars are 1/140 radian across, as many as a sparse night sky shows.
 constexpr float kStarAngle = 1.0f / 140.0f;
 constexpr int kStars = 360;
+// Stars below this height are faded out entirely (the star shader's smoothstep starts here).
+constexpr float kStarLowest = 0.08f;
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
@@ -206,6 +208,9 @@ bool SkyPainter::Init(std::string& error) {
     domeIndexCount_ = static_cast<GLsizei>(indices.size());
 
     std::vector<Star> stars = BuildStars();
+    litStars_.clear();
+    for (const Star& star : stars)
+        if (star.dir.y > kStarLowest) litStars_.push_back(star.dir);
     glGenVertexArrays(1, &starVao_);
     glBindVertexArray(starVao_);
     glGenBuffers(1, &starBuffer_);
@@ -222,6 +227,14 @@ bool SkyPainter::Init(std::string& error) {
     glGenVertexArrays(1, &moonVao_);
     glBindVertexArray(0);
     return true;
+}
+
+bool SkyPainter::AnyStarInView(const Frustum& sees, float starAngle) const {
+    // A point sprite is a square: its corner reaches its size times 0.71 from the centre.
+    const float reach = starAngle * 0.71f;
+    for (const Vec3& dir : litStars_)
+        if (sees.SeesSphere(dir, reach)) return true;
+    return false;
 }
 
 int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight,
@@ -246,19 +259,26 @@ int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, 
     ++calls;
 
     glEnable(GL_BLEND);
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glUseProgram(starProgram_);
-    float pixelsPerRadian = ScreenPixelsPerUnit(proj, viewportHeight);
-    glUniformMatrix4fv(Loc(starProgram_, "uSkyViewProj"), 1, GL_FALSE, glm::value_ptr(skyViewProj));
-    glUniform1f(Loc(starProgram_, "uPointSize"), std::max(1.0f, pixelsPerRadian * kStarAngle));
-    glBindVertexArray(starVao_);
-    glDrawArrays(GL_POINTS, 0, starCount_);
-    ++calls;
-    glDisable(GL_PROGRAM_POINT_SIZE);
+    // Stars and moon are left out when none of them is in view, as the street often has it: on
+    // llvmpipe each one's first draw also costs a few milliseconds of compiling.
+    const Frustum sees = Frustum::FromViewProjection(skyViewProj);
+    const float pixelsPerRadian = ScreenPixelsPerUnit(proj, viewportHeight);
+    const float pointSize = std::max(1.0f, pixelsPerRadian * kStarAngle);
+    if (AnyStarInView(sees, pointSize / std::max(pixelsPerRadian, 1e-6f))) {
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glUseProgram(starProgram_);
+        glUniformMatrix4fv(Loc(starProgram_, "uSkyViewProj"), 1, GL_FALSE, glm::value_ptr(skyViewProj));
+        glUniform1f(Loc(starProgram_, "uPointSize"), pointSize);
+        glBindVertexArray(starVao_);
+        glDrawArrays(GL_POINTS, 0, starCount_);
+        ++calls;
+        glDisable(GL_PROGRAM_POINT_SIZE);
+    }
 
     Vec3 toward = -look.sunDirection;
-    if (look.hasSun && toward.y > 0.05f) {
+    // The quad reaches its extent times the square root of two from the moon's direction.
+    if (look.hasSun && toward.y > 0.05f && sees.SeesSphere(glm::normalize(toward), kMoonExtent * 1.4143f)) {
         Vec3 t = glm::normalize(toward);
         Vec3 side = glm::cross(kUp, t);
         Vec3 right = glm::dot(side, side) > 1e-8f ? glm::normalize(side) : kRight;

@@ -5,12 +5,14 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
 namespace vr {
 
 struct SceneLook;
+struct Frustum;
 
 class SkyPainter {
 public:
@@ -29,6 +31,11 @@ public:
     int Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight, GLuint query = 0);
 
 private:
+    // Whether a star that the haze leaves showing is within `sees`; `starAngle` is a star's size
+    // on the sky in radians.
+    bool AnyStarInView(const Frustum& sees, float starAngle) const;
+
+    std::vector<Vec3> litStars_;  // the directions of the stars above the haze
     GLuint domeProgram_ = 0, starProgram_ = 0, moonProgram_ = 0;
     GLuint domeVao_ = 0, domeVertices_ = 0, domeIndices_ = 0;
     GLuint starVao_ = 0, starBuffer_ = 0;

@@ -251,6 +251,27 @@ TEST_F(GlRenderTest, MoonShowsWhereTheSunComesFromAndHidesBehindShapes) {
     EXPECT_GT(moon.b, moon.r);
 }
 
+// Stars fade out near the horizon and the moon is one small quad: a view that shows neither
+// draws the dome alone, and one that does draws them as before.
+TEST_F(GlRenderTest, StarsAndMoonAreDrawnOnlyWhenTheyCanShow) {
+    Sun({10, 180, 0}, 0.2f);  // the moon 10 degrees above the view's centre
+    const struct {
+        const char* view;
+        Vec3 euler;  // the camera's
+        int calls;   // dome, stars, moon
+    } cases[] = {
+        {"ahead at the moon", {0, 0, 0}, 3},
+        {"up at the stars, the moon below the view", {-80, 0, 0}, 2},
+        {"down at the ground", {60, 0, 0}, 1},
+        {"away from the moon at the horizon, stars above it", {0, 180, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        camera->gameObject()->transform().localRotation = Euler(c.euler);
+        Draw();
+        EXPECT_EQ(renderer_->stats().drawCalls, c.calls) << c.view;
+    }
+}
+
 TEST_F(GlRenderTest, ShapesOfAnyMeshShareDrawCallsOnlyPlanesAddOne) {
     for (int i = 0; i < 200; ++i)
         Box({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 20}, {1, 1, 1, 1});
