@@ -35,11 +35,14 @@ noperspective in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
 )";
-// Most UI pixels are the straight insides of panels: plain colour, nothing to work out.
+// Most UI pixels are the straight insides of panels: plain colour, nothing to work out. It still
+// reads vUv (the atlas's white pixel, never negative), so that its inputs are the other programs':
+// llvmpipe compiles triangle set-up once for each set of inputs, about 10 ms on the first frame.
 constexpr const char* kFlat = R"(#version 330 core
+noperspective in vec2 vUv;
 noperspective in vec4 vColor;
 out vec4 outColor;
-void main() { outColor = vColor; }
+void main() { outColor = vUv.x + vUv.y > -1.0 ? vColor : vec4(0.0); }
 )";
 // Shape UVs (see ui_shapes.h) carry the distance to a circle's centre in radii or across a stroke
 // in half widths: the edge is where that reaches 1, anti-aliased over one pixel. The gradient is
