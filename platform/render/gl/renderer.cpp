@@ -410,7 +410,9 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
             glCullFace(GL_BACK);
         }
         range = passRanges_[2 * i + 1];
-        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height);
+        const Vec4 window{2.0f * rect.x0 / width_ - 1, 2.0f * rect.y0 / height_ - 1,
+                          2.0f * rect.x1 / width_ - 1, 2.0f * rect.y1 / height_ - 1};
+        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height, 0, window);
         DrawParticles(scene, viewProj, right, up);
         stats_.redrawnShare += static_cast<float>(rect.Area()) / (static_cast<float>(width_) * height_);
     }

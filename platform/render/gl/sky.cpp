@@ -238,7 +238,7 @@ bool SkyPainter::AnyStarInView(const Frustum& sees, float starAngle) const {
 }
 
 int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight,
-                     GLuint query) {
+                     GLuint query, const Vec4& window) {
     if (!domeProgram_) return 0;
     // Directions only: the sky is infinitely far, so the camera's position does not move it.
     Mat4 skyViewProj = proj * Mat4(glm::mat3(view));
@@ -261,7 +261,14 @@ int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, 
     glEnable(GL_BLEND);
     // Stars and moon are left out when none of them is in view, as the street often has it: on
     // llvmpipe each one's first draw also costs a few milliseconds of compiling.
-    const Frustum sees = Frustum::FromViewProjection(skyViewProj);
+    // The window stretched over the whole of clip space: its frustum is the window's.
+    const float w = std::max(window.z - window.x, 1e-6f), h = std::max(window.w - window.y, 1e-6f);
+    Mat4 stretch(1);
+    stretch[0][0] = 2 / w;
+    stretch[1][1] = 2 / h;
+    stretch[3][0] = -(window.x + window.z) / w;
+    stretch[3][1] = -(window.y + window.w) / h;
+    const Frustum sees = Frustum::FromViewProjection(stretch * skyViewProj);
     const float pixelsPerRadian = ScreenPixelsPerUnit(proj, viewportHeight);
     const float pointSize = std::max(1.0f, pixelsPerRadian * kStarAngle);
     if (AnyStarInView(sees, pointSize / std::max(pixelsPerRadian, 1e-6f))) {

@@ -28,7 +28,10 @@ public:
     // Draws at the far plane with depth test LEQUAL (what is already drawn stays in front).
     // `view` and `proj` are the camera's; only the rotation of the view is used. Returns draw calls.
     // With `query` (an occlusion query name), the dome's passing samples are counted into it.
-    int Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight, GLuint query = 0);
+    // `window`, x0 y0 x1 y1 in normalised device coordinates, is the part of the screen drawn (a
+    // scissor box): stars and moon outside it are left out.
+    int Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, int viewportHeight, GLuint query = 0,
+             const Vec4& window = {-1, -1, 1, 1});
 
 private:
     // Whether a star that the haze leaves showing is within `sees`; `starAngle` is a star's size
