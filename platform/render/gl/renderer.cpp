@@ -15,6 +15,12 @@
 namespace vr {
 
 namespace {
+// A box of pixels as x0 y0 x1 y1 in normalised device coordinates.
+Vec4 NdcOf(const PixelRect& r, int width, int height) {
+    return {2.0f * r.x0 / width - 1, 2.0f * r.y0 / height - 1, 2.0f * r.x1 / width - 1,
+            2.0f * r.y1 / height - 1};
+}
+
 // Buffers grow in steps so a scene that slowly gains objects does not reallocate every frame.
 size_t Grown(size_t needed) {
     size_t n = 256;
@@ -381,8 +387,8 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
     passRanges_.clear();
     parts_.Clear();
     for (const PixelRect& rect : drawn_.rects) {
-        ScreenWindow window{viewProj, 2.0f * rect.x0 / width_ - 1, 2.0f * rect.y0 / height_ - 1,
-                            2.0f * rect.x1 / width_ - 1, 2.0f * rect.y1 / height_ - 1};
+        const Vec4 ndc = NdcOf(rect, width_, height_);
+        ScreenWindow window{viewProj, ndc.x, ndc.y, ndc.z, ndc.w};
         within(scene.batches, damage_.shapeBoxes(), rect, partBatches_);
         parts_.Append(partBatches_, false, &scene.eye, &window);
         passRanges_.push_back(parts_.ranges().size());
@@ -410,9 +416,7 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
             glCullFace(GL_BACK);
         }
         range = passRanges_[2 * i + 1];
-        const Vec4 window{2.0f * rect.x0 / width_ - 1, 2.0f * rect.y0 / height_ - 1,
-                          2.0f * rect.x1 / width_ - 1, 2.0f * rect.y1 / height_ - 1};
-        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height, 0, window);
+        stats_.drawCalls += sky_.Draw(scene.look, view, proj, height, 0, NdcOf(rect, width_, height_));
         DrawParticles(scene, viewProj, right, up);
         stats_.redrawnShare += static_cast<float>(rect.Area()) / (static_cast<float>(width_) * height_);
     }

@@ -260,8 +260,8 @@ int SkyPainter::Draw(const SceneLook& look, const Mat4& view, const Mat4& proj, 
 
     glEnable(GL_BLEND);
     // Stars and moon are left out when none of them is in view, as the street often has it: on
-    // llvmpipe each one's first draw also costs a few milliseconds of compiling.
-    // The window stretched over the whole of clip space: its frustum is the window's.
+    // llvmpipe each one's first draw also costs a few milliseconds of compiling. What is in view
+    // is what the window sees: stretched over the whole of clip space, its frustum is the window's.
     const float w = std::max(window.z - window.x, 1e-6f), h = std::max(window.w - window.y, 1e-6f);
     Mat4 stretch(1);
     stretch[0][0] = 2 / w;
