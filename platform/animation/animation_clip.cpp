@@ -18,28 +18,31 @@ Quat SampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, bool step) 
     float blend;
     size_t i = sampling::Locate(keys, time, blend);
     if (step || blend <= 0) return keys[i].value;
-    return glm::normalize(glm::slerp(keys[i].value, keys[i + 1].value, blend));
+    return sampling::Blend(keys[i].value, SpanBetween(keys[i].value, keys[i + 1].value), blend);
+}
+
+SlerpSpan SpanBetween(const Quat& from, const Quat& to) {
+    SlerpSpan s;
+    s.to = to;
+    float cosTheta = glm::dot(from, s.to);
+    if (cosTheta < 0.0f) {
+        s.to = -s.to;
+        cosTheta = -cosTheta;
+    }
+    s.linear = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!s.linear) {
+        s.angle = std::acos(cosTheta);
+        const float sinAngle = std::sin(s.angle);
+        s.cotAngle = cosTheta / sinAngle;
+        s.invSinAngle = 1.0f / sinAngle;
+    }
+    return s;
 }
 
 std::vector<SlerpSpan> PrepareSpans(const std::vector<Keyframe<Quat>>& keys) {
     std::vector<SlerpSpan> spans;
-    for (size_t i = 0; i + 1 < keys.size(); ++i) {
-        // The first half of glm::slerp, which depends on the keys only.
-        const Quat& x = keys[i].value;
-        SlerpSpan s;
-        s.to = keys[i + 1].value;
-        float cosTheta = glm::dot(x, s.to);
-        if (cosTheta < 0.0f) {
-            s.to = -s.to;
-            cosTheta = -cosTheta;
-        }
-        s.linear = cosTheta > 1.0f - glm::epsilon<float>();
-        if (!s.linear) {
-            s.angle = std::acos(cosTheta);
-            s.sinAngle = std::sin(s.angle);
-        }
-        spans.push_back(s);
-    }
+    for (size_t i = 0; i + 1 < keys.size(); ++i)
+        spans.push_back(SpanBetween(keys[i].value, keys[i + 1].value));
     return spans;
 }
 

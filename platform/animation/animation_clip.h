@@ -13,13 +13,17 @@ struct Keyframe {
     V value{};
 };
 
-// What slerp works out from two neighbouring rotation keys alone, kept so a sample only blends.
+// What slerp works out from two neighbouring rotation keys alone, kept so a sample only blends:
+// sin((1-t)a) / sin(a) = cos(ta) - sin(ta) cot(a), so one sine and cosine of ta make both weights.
 struct SlerpSpan {
     Quat to{1, 0, 0, 0};  // the second key, negated when that is the short way
     float angle = 0;
-    float sinAngle = 0;
+    float cotAngle = 0;
+    float invSinAngle = 0;
     bool linear = false;  // keys so close that slerp mixes them component-wise
 };
+// The span from one rotation to the next.
+SlerpSpan SpanBetween(const Quat& from, const Quat& to);
 
 // One animated transform, addressed by its path below the animated object ("" is the object itself).
 struct ClipTrack {
@@ -46,7 +50,8 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;  // sorted by time
 };
 
-// Value at `time` (clamped to the keys' range); keys sorted by time and not empty.
+// Value at `time` (clamped to the keys' range); keys sorted by time and not empty. Rotations take
+// the short arc at a steady turn rate, as slerp does.
 Vec3 SampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, bool step);
 Quat SampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, bool step);
 // The same position or scale as above, to the bit; `key` remembers where the last sample was.

@@ -49,21 +49,25 @@ inline Vec3 ValueAt(const std::vector<Keyframe<Vec3>>& keys, size_t i, float ble
     return glm::mix(keys[i].value, keys[i + 1].value, blend);
 }
 
+// `blend` of the way along a span from `from`.
+inline Quat Blend(const Quat& from, const SlerpSpan& s, float blend) {
+    Quat q;
+    if (s.linear) {
+        q = Quat(glm::mix(from.w, s.to.w, blend), glm::mix(from.x, s.to.x, blend),
+                 glm::mix(from.y, s.to.y, blend), glm::mix(from.z, s.to.z, blend));
+    } else {
+        const float turned = blend * s.angle;
+        const float sinTurned = std::sin(turned), cosTurned = std::cos(turned);  // one sincos
+        q = (cosTurned - sinTurned * s.cotAngle) * from + (sinTurned * s.invSinAngle) * s.to;
+    }
+    return glm::normalize(q);
+}
+
 // Spans must be PrepareSpans of these keys.
 inline Quat ValueAt(const std::vector<Keyframe<Quat>>& keys, const std::vector<SlerpSpan>& spans, size_t i,
                     float blend, bool step) {
     if (step || blend <= 0) return keys[i].value;
-    // The second half of glm::slerp, written the same way so the result is the same.
-    const Quat& x = keys[i].value;
-    const SlerpSpan& s = spans[i];
-    Quat q;
-    if (s.linear) {
-        q = Quat(glm::mix(x.w, s.to.w, blend), glm::mix(x.x, s.to.x, blend), glm::mix(x.y, s.to.y, blend),
-                 glm::mix(x.z, s.to.z, blend));
-    } else {
-        q = (std::sin((1.0f - blend) * s.angle) * x + std::sin(blend * s.angle) * s.to) / s.sinAngle;
-    }
-    return glm::normalize(q);
+    return Blend(keys[i].value, spans[i], blend);
 }
 
 inline Vec3 SampleFrom(const std::vector<Keyframe<Vec3>>& keys, float time, bool step, size_t& key) {

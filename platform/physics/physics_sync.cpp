@@ -262,14 +262,28 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
         return;
     Pose pose = TransformPose(*b.rb);
     btTransform bodyPose = pose.ToBt();
-    if (!(still && same)) {
+    // A part on the body's own object is fixed to it: while its shape, centre and scale stay, so
+    // does its place in the compound, however far the body moved.
+    bool partsStay = same && !still;
+    for (size_t i = 0; partsStay && i < b.wanted.size(); ++i) {
+        const ColliderRec& c = *b.wanted[i];
+        const ChildKey& k = b.keys[i];
+        if (c.unchanged) continue;
+        partsStay = c.shapeSame && k.on == t && c.collider->transform() == t;
+        if (partsStay) {
+            const Vec3 scale = t->lossyScale();
+            partsStay = SameBits(&k.scale, &scale, sizeof scale);
+        }
+    }
+    if (!(still && same) && !partsStay) {
         btTransform inverse = bodyPose.inverse();
         std::vector<ChildKey>& keys = b.scratchKeys;
         keys.clear();
         for (ColliderRec* c : b.wanted) {
             const Collider& col = *c->collider;
-            keys.push_back({ScaleShape(col.ShapeDesc(), col.transform()->lossyScale()),
-                            inverse * ShapePose(col).ToBt()});
+            const Vec3 scale = col.transform()->lossyScale();
+            keys.push_back({ScaleShape(col.ShapeDesc(), scale), inverse * ShapePose(col).ToBt(), scale,
+                            col.transform()});
         }
         same = same && keys.size() == b.keys.size();
         for (size_t i = 0; same && i < keys.size(); ++i)
@@ -345,7 +359,8 @@ void PhysicsWorld::Sync(bool stepNext) {
             c.bodyGeneration = bodyGeneration;
         }
         const ShapeSpec desc = col.ShapeDesc();
-        c.unchanged = !shifted && SameDesc(desc, c.desc) && SameBits(&col.center, &c.center, sizeof c.center);
+        c.shapeSame = SameDesc(desc, c.desc) && SameBits(&col.center, &c.center, sizeof c.center);
+        c.unchanged = !shifted && c.shapeSame;
         if (!c.unchanged) {
             c.chain.Capture(t);
             c.desc = desc;

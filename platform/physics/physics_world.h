@@ -136,6 +136,7 @@ struct ColliderRec {
     Vec3 center{0, 0, 0};
     int layer = -1;               // its object's layer at the last sync
     bool unchanged = false;       // this sync: same pose, shape and centre as the last
+    bool shapeSame = false;       // this sync: same shape and centre as the last, wherever it is
     BodyRec* body = nullptr;      // the body FindBody gave for this chain ...
     uint64_t bodyGeneration = 0;  // ... while the set of bodies is this one
 };
@@ -143,6 +144,8 @@ struct ColliderRec {
 struct ChildKey {
     ScaledShape dims;
     btTransform local;
+    Vec3 scale{1, 1, 1};            // the collider's lossy scale the key was made with
+    const Transform* on = nullptr;  // the collider's transform
 };
 
 // What Configure reads from a Rigidbody and the world: while it is unchanged, so is the body.

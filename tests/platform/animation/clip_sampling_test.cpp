@@ -37,8 +37,8 @@ TEST(ClipSampling, RotationsSlerpAlongTheShortArc) {
     EXPECT_LT(AngleBetween(SampleKeys(keys, 0.5f, true), Euler(0, 0, 0)), 0.01f);
 }
 
-// Clips are sampled through spans worked out once from their keys: the pose must be the one slerp
-// gives, to the bit, or replays of the same game would drift apart.
+// Clips are sampled through spans worked out once from their keys: the pose must be the one the
+// plain slerp of the two keys gives, to the bit, or replays of the same game would drift apart.
 TEST(ClipSampling, PreparedRotationsEqualSlerpToTheBit) {
     const Quat turned = Euler(0, 90, 0);
     const Quat nudged = glm::normalize(Quat(1, 1e-4f, 0, 0));  // close enough to be mixed linearly
@@ -67,6 +67,14 @@ TEST(ClipSampling, PreparedRotationsEqualSlerpToTheBit) {
         for (bool step : {false, true}) {
             const Quat plain = SampleKeys(keys, t, step), fast = SampleKeys(keys, spans, t, step, key);
             EXPECT_EQ(std::memcmp(&plain, &fast, sizeof plain), 0) << "at " << t << (step ? " stepped" : "");
+        }
+    }
+    // And that pose is slerp's: the same turn, within float rounding.
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        for (float u : {0.001f, 0.25f, 0.5f, 0.77f, 0.999f}) {
+            const float t = keys[i].time + u * (keys[i + 1].time - keys[i].time);
+            const Quat want = glm::normalize(glm::slerp(keys[i].value, keys[i + 1].value, u));
+            EXPECT_LT(AngleBetween(SampleKeys(keys, t, false), want), 1e-3f) << "at " << t;
         }
     }
     // Spans that do not belong to the keys are not used.

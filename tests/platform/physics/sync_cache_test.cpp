@@ -97,5 +97,64 @@ TEST_F(SyncCacheTest, KinematicBodyStandingStillThenMovedIsHitWhereItIs) {
     EXPECT_NEAR(hit.distance, 0.5f, 1e-3);
 }
 
+// A kinematic body whose collider is on its own object moves every step; the collider keeps its
+// place in the body while its shape, centre and scale stay. Each row moves the box 1 m nearer the
+// far end and changes one more thing with the same step: the ray must find the face where it is.
+struct MovingPart {
+    const char* name;
+    std::function<void(SyncCacheTest&)> alsoChange;
+    float face;  // where the near face is after the move, along the ray
+};
+
+class SyncCacheMovingPart : public SyncCacheTest, public ::testing::WithParamInterface<MovingPart> {};
+
+TEST_P(SyncCacheMovingPart, IsHitWhereItNowStands) {
+    Rigidbody* rb = Body(box, true, false);
+    Step(3);
+    ASSERT_TRUE(Cast());
+    ASSERT_EQ(hit.rigidbody, rb);
+    ASSERT_NEAR(hit.distance, 2.5f, 1e-3);
+    // Two plain moves first, so the body has moved with its part left as it was.
+    for (float z : {3.5f, 4.0f}) {
+        box->transform().localPosition.z = z - 3;
+        Step();
+        ASSERT_TRUE(Cast());
+        ASSERT_NEAR(hit.distance, z - 0.5f, 1e-3);
+    }
+    box->transform().localPosition.z = 2;  // the box's middle at 5 m
+    GetParam().alsoChange(*this);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(Cast());
+        EXPECT_NEAR(hit.distance, GetParam().face, 1e-3) << "step " << step;
+        Step();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, SyncCacheMovingPart,
+    ::testing::Values(MovingPart{"OnlyMoves", [](SyncCacheTest&) {}, 4.5f},
+                      MovingPart{"CentreShifts",
+                                 [](SyncCacheTest& fx) {
+                                     fx.collider->center = {0, 0, 1};
+                                 },
+                                 5.5f},
+                      MovingPart{"Grows",
+                                 [](SyncCacheTest& fx) {
+                                     fx.collider->size = {1, 1, 3};
+                                 },
+                                 3.5f},
+                      MovingPart{"ScalesItself",
+                                 [](SyncCacheTest& fx) {
+                                     fx.box->transform().localScale = {1, 1, 3};
+                                 },
+                                 3.5f},
+                      // The box's place under the rack stretches too: its middle goes to 3 + 3 * 2.
+                      MovingPart{"ParentScales",
+                                 [](SyncCacheTest& fx) {
+                                     fx.rack->transform().localScale = {1, 1, 3};
+                                 },
+                                 7.5f}),
+    [](const ::testing::TestParamInfo<MovingPart>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace vr::physicstest
