@@ -63,6 +63,7 @@ bool Done(const World& world, const Options& options) {
 int RunHeadless(const Options& options, std::ostream& out) {
     WorldOptions worldOptions;
     worldOptions.seed = options.seed;
+    worldOptions.soundSamples = false;  // no audio device: only how long each sound lasts matters
     worldOptions.dataDir = options.dataDir.empty() ? vr::DefaultDataDir().string() : options.dataDir;
     if (worldOptions.dataDir.empty()) Log::Warning("No home directory: preferences are kept in memory only");
 

@@ -46,6 +46,7 @@ void SetUpWorld(World& world, const WorldOptions& options) {
     if (!world.GetSystem<TweenSystem>()) world.AddSystem<TweenSystem>();
     if (!world.GetSystem<AnimationSystem>()) world.AddSystem<AnimationSystem>();
     if (!world.GetSystem<AudioSystem>()) world.AddSystem<AudioSystem>();
+    world.GetSystem<AudioSystem>()->clips().KeepSamples(options.soundSamples);
     // After the preferences and the audio it applies its levels to.
     if (!world.GetSystem<game::SettingsSystem>()) world.AddSystem<game::SettingsSystem>(world);
     if (!world.GetSystem<UISystem>()) world.AddSystem<UISystem>(&world);

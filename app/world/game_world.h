@@ -11,7 +11,8 @@ namespace vr {
 
 struct WorldOptions {
     uint64_t seed = 1;
-    std::string dataDir;  // where the preference file lives; empty: a fresh in-memory store
+    std::string dataDir;       // where the preference file lives; empty: a fresh in-memory store
+    bool soundSamples = true;  // false: sounds keep only their lengths (nothing will be heard)
 };
 
 // Adds the facilities to a world and registers every component type (idempotent).

@@ -15,6 +15,8 @@ struct AudioClip {
     // Mono, full scale at +-32767: half the memory of floats, and what the sound device plays, so
     // a clip at normal pitch is heard straight from here.
     std::vector<int16_t> pcm;
+    // How many samples long when `pcm` is left out: a run that plays no sound keeps only lengths.
+    size_t frames = 0;
     int sampleRate = synth::kSampleRate;
     // A clip that is always heard through one group (a voice line on a shared channel); unset: the
     // playing source's group.
@@ -22,7 +24,8 @@ struct AudioClip {
 
     // Seconds at normal pitch.
     float length() const {
-        return sampleRate > 0 ? static_cast<float>(pcm.size()) / static_cast<float>(sampleRate) : 0.0f;
+        const size_t n = pcm.empty() ? frames : pcm.size();
+        return sampleRate > 0 ? static_cast<float>(n) / static_cast<float>(sampleRate) : 0.0f;
     }
 
     // The samples in [-1, 1], for measuring a clip.

@@ -210,6 +210,15 @@ bool AudioClips::Build(const std::string& name, std::string& error) {
         error = "no clip named \"" + name + "\"";
         return false;
     }
+    if (!keepSamples_) {
+        // Kept out of the process's cache, where another library would take it for the real clip.
+        AudioClip clip;
+        clip.name = name;
+        clip.group = r->second.group;
+        clip.frames = synth::SamplesFor(r->second.duration);
+        clips_[name] = std::make_shared<const AudioClip>(std::move(clip));
+        return true;
+    }
     const std::string& key = recipeKeys_[name];
     {
         std::unique_lock<std::mutex> lock(gCacheMutex);

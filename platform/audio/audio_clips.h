@@ -32,6 +32,11 @@ public:
 
     bool Has(const std::string& name) const { return clips_.count(name) || recipes_.count(name); }
 
+    // Off: recipes give clips of the right length without rendering their samples, for a run that
+    // plays no sound (headless) and would spend most of a second synthesising what nobody hears.
+    // Clips already built keep their samples. A recipe's own faults then go unreported.
+    void KeepSamples(bool keep) { keepSamples_ = keep; }
+
     // Starts rendering the long recipes of a sounds file (at least `minSeconds`) on a worker
     // thread, into the cache every AudioClips of the process shares; a Get or Build of one still
     // being rendered waits for it. Call it first thing at start-up so a music loop is ready by
@@ -58,6 +63,7 @@ private:
     std::map<std::string, SoundRecipe> recipes_;
     std::map<std::string, std::string> recipeKeys_;  // recipe text, to share built clips
     std::map<std::string, std::string> failed_;
+    bool keepSamples_ = true;
 };
 
 }  // namespace vr

@@ -121,7 +121,7 @@ void AudioSystem::ResendVolumes() {
 
 uint64_t AudioSystem::StartVoice(double now, AudioSource* owner, std::shared_ptr<const AudioClip> clip,
                                  float volumeScale, float pitch, bool loop, bool oneShot) {
-    if (!clip || clip->pcm.empty()) return 0;
+    if (!clip || clip->length() <= 0) return 0;
     Expire(now);
     pitch = std::max(pitch, 0.01f);
     const double end = loop ? kForever : now + clip->length() / pitch;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/log.h"
@@ -255,6 +257,53 @@ TEST(AudioSystemTest, SourcesFindOrMakeTheSystemAndTheShippedClips) {
     ASSERT_NE(world.GetSystem<AudioSystem>(), nullptr);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(AudioSystem::Of(world).recorder()->Count("click", "Menu"), 1);
+}
+
+// A run that plays no sound keeps a recipe's length without rendering it: the voice lasts as
+// long as the real clip would, and a library that does want samples still gets them.
+TEST(AudioSourceWithoutSamples, PlaysForTheLengthTheRecipeWouldRender) {
+    const auto recipes = nlohmann::json::parse(R"({
+      "beep": { "duration": 0.5, "seed": 77101, "layers": [ { "wave": "square", "freq": 660 } ] },
+      "hush": { "duration": 0.3, "seed": 77102, "layers": [ { "wave": "sine", "freq": 440, "gain": 0 } ] }
+    })");
+    std::vector<std::string> errors;
+    World world;
+    auto* audio = world.AddSystem<AudioSystem>(nullptr, "");
+    audio->clips().KeepSamples(false);
+    ASSERT_TRUE(audio->clips().AddRecipes(recipes, "test", errors));
+    world.AdvanceFrames(7);
+
+    AudioClips rendered;
+    ASSERT_TRUE(rendered.AddRecipes(recipes, "test", errors));
+    auto real = rendered.Get("beep");
+    ASSERT_TRUE(real);
+    ASSERT_FALSE(real->pcm.empty());
+
+    auto quiet = audio->clips().Get("beep");
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(quiet->pcm.empty());
+    EXPECT_FLOAT_EQ(quiet->length(), real->length());
+    // What the run already rendered is not taken for the placeholder, nor the other way round.
+    AudioClips later;
+    ASSERT_TRUE(later.AddRecipes(recipes, "test", errors));
+    auto again = later.Get("beep");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pcm, real->pcm);
+
+    auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->clipName = "beep";
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    world.AdvanceFrames(29);
+    EXPECT_TRUE(source->isPlaying()) << "just before the end";
+    world.AdvanceFrames(1);
+    EXPECT_FALSE(source->isPlaying()) << "at the end";
+    // The price: a recipe that renders nothing is not found out here.
+    EXPECT_TRUE(audio->clips().Get("hush"));
+    const LogLevel was = Log::PrintLevel();
+    Log::SetPrintLevel(LogLevel::Off);  // the error it logs is expected
+    EXPECT_FALSE(rendered.Get("hush"));
+    Log::SetPrintLevel(was);
 }
 
 }  // namespace
