@@ -328,16 +328,13 @@ void Renderer::DrawHulls(const std::vector<MeshBatch>& hulls, const RenderScene&
 void Renderer::DrawWhole(const RenderScene& scene, bool camera, const Mat4& view, const Mat4& proj,
                          int height, Vec3 right, Vec3 up) {
     const Mat4 viewProj = proj * view;
-    // The sky dome covers every pixel the world leaves open, so only depth needs clearing: for
-    // llvmpipe a colour clear is one more pass over the whole frame. Without the sky (hidden last
-    // time it was looked at) a gap something opened since shows the fog colour, not an old frame.
+    // Cleared to the fog colour, which is the sky below its lowest ring: the dome stops there, so
+    // the street it used to lie behind (most of a view from above) is not tested against depth a
+    // second time, and clearing is cheaper than that. Without the sky (hidden last time it was
+    // looked at) a gap something opened since shows the fog colour, not an old frame.
     const bool sky = !camera || SkyWanted(viewProj);
-    if (!sky) {
-        glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
+    glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
         stats_.instances = scene.InstanceCount();
@@ -402,8 +399,10 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
     for (size_t i = 0; i < drawn_.rects.size(); ++i) {
         const PixelRect& rect = drawn_.rects[i];
         glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
-        // What was under a moving shape may have been sky: it is drawn in every box, behind.
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // What was under a moving shape may have been sky: it is drawn in every box, behind, over
+        // the fog colour it shows below the dome.
+        glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         BeginShapes(scene, viewProj);
         glBindVertexArray(geometryVao_);
         stats_.drawCalls += DrawRanges(parts_, range, passRanges_[2 * i]);

@@ -95,11 +95,11 @@ void main() {
 constexpr float kMoonExtent = 0.25f;
 
 // Elevations in degrees: dense near the horizon, where the gradient and the haze change fastest.
-// The dome is a whole sphere so that, with the world drawn first, it fills every pixel left open
-// and the frame needs no colour clear; below about -15 degrees it is the fog colour throughout.
+// Below -16 degrees the sky is the fog colour throughout: the dome stops there and the frame is
+// cleared to that colour, which fills in below it.
 // llvmpipe pays for each triangle it sets up, so the rings and sides are as few as the gradient
 // allows.
-constexpr float kRings[] = {-90, -40, -16, -10, -6, -3, -1, 0, 1, 3, 6, 10, 16, 24, 35, 50, 68, 90};
+constexpr float kRings[] = {-16, -10, -6, -3, -1, 0, 1, 3, 6, 10, 16, 24, 35, 50, 68, 90};
 constexpr int kSegments = 16;
 // Stars are 1/140 radian across, as many as a sparse night sky shows.
 constexpr float kStarAngle = 1.0f / 140.0f;

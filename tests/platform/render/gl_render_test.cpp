@@ -1,6 +1,7 @@
 // Draws tiny scenes through a real GL context (SDL's offscreen driver, llvmpipe) and reads pixels back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/world.h"
@@ -270,6 +271,28 @@ TEST_F(GlRenderTest, StarsAndMoonAreDrawnOnlyWhenTheyCanShow) {
         Draw();
         EXPECT_EQ(renderer_->stats().drawCalls, c.calls) << c.view;
     }
+}
+
+// Far enough below the horizon the sky is the fog colour, in whole frames and in boxes alike:
+// looking straight down into nothing, and down across where the sky's gradient gives way to it.
+TEST_F(GlRenderTest, BelowTheHorizonNothingShowsTheFogColourWithoutASeam) {
+    auto* look = world.CreateObject("Look")->AddComponent<RenderSettings>();
+    look->fogColor = {0.1f, 0.5f, 0.3f, 1};
+    const Pixel fog{26, 128, 77};
+    auto near = [](Pixel a, Pixel b, int by) {
+        return std::abs(a.r - b.r) <= by && std::abs(a.g - b.g) <= by && std::abs(a.b - b.b) <= by;
+    };
+    camera->gameObject()->transform().localRotation = Euler(90, 0, 0);
+    Draw();
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 9) EXPECT_TRUE(near(At(x, y), fog, 1)) << x << "," << y;
+    // The view from 0 to 60 degrees down: the column runs from the horizon's colour to fog, in
+    // small steps, and is fog from well below the horizon on.
+    camera->gameObject()->transform().localRotation = Euler(30, 0, 0);
+    Draw();
+    for (int y = 1; y < kHeight; ++y) EXPECT_TRUE(near(At(kWidth / 2, y), At(kWidth / 2, y - 1), 12)) << y;
+    EXPECT_FALSE(near(At(kWidth / 2, 0), fog, 4)) << "the horizon is not the fog colour";
+    EXPECT_TRUE(near(At(kWidth / 2, kHeight - 1), fog, 1));
 }
 
 TEST_F(GlRenderTest, ShapesOfAnyMeshShareDrawCallsOnlyPlanesAddOne) {
