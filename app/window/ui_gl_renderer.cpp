@@ -303,7 +303,7 @@ void UiGlRenderer::Flush(const float xform[4]) {
     }
     pieces_.clear();
     draws_.clear();
-    if (!limits_.empty()) KeepToLimits();
+    if (limited_) KeepToLimits();
     if (ordered_.empty()) return;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(unsigned)),
                  ordered_.data(), GL_STREAM_DRAW);

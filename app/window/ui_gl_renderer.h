@@ -30,9 +30,16 @@ public:
     // Later Render() calls touch only pixels inside these boxes (x, y, width, height in GL's rows,
     // from the bottom; they must not overlap): the rest of the framebuffer already holds this same
     // UI over an unchanged picture. The pieces are gathered and uploaded once for all boxes; each
-    // box is sent only the triangles that reach it.
-    void LimitTo(std::vector<std::array<int, 4>> boxes) { limits_ = std::move(boxes); }
-    void Unlimited() { limits_.clear(); }
+    // box is sent only the triangles that reach it. No boxes: nothing changed, nothing is drawn
+    // (drawn again over itself, a translucent panel would darken to opaque frame by frame).
+    void LimitTo(std::vector<std::array<int, 4>> boxes) {
+        limits_ = std::move(boxes);
+        limited_ = true;
+    }
+    void Unlimited() {
+        limits_.clear();
+        limited_ = false;
+    }
     const std::string& error() const { return error_; }
     // Counts samples, triangles and draws per program from now on (also on with VR_UI_STATS).
     void KeepStats();
@@ -72,6 +79,7 @@ private:
     const Program* current_ = nullptr;
     std::array<int, 4> scissor_{};
     std::vector<std::array<int, 4>> limits_;
+    bool limited_ = false;
     // Reused each frame.
     std::vector<ImDrawVert> vertices_;
     std::vector<UiPiece> pieces_;

@@ -234,5 +234,29 @@ TEST_F(UiGlRendererTest, DrawnIntoBoxesTheUiIsTheWholeFramesInsideThemAndNothing
     EXPECT_LT(Text().triangles, wholeText / 2) << "text away from the boxes is left out, not only scissored";
 }
 
+// A kept frame whose picture did not change gets no boxes: its translucent panels must not be
+// painted over themselves again, or each frame would darken them until they were opaque.
+TEST_F(UiGlRendererTest, NoBoxesLeaveAKeptFrameAsItWas) {
+    auto paint = [](ImDrawList* dl) {
+        FillRoundRect(dl, {4, 4}, {120, 90}, IM_COL32(255, 255, 255, 34), 10);
+        FillDisc(dl, {160, 46}, 30, IM_COL32(255, 0, 0, 34));
+    };
+    Draw(paint);
+    const std::vector<uint8_t> once = pixels;
+    ASSERT_LT(At(60, 46).r, 60) << "a faint panel over black";
+    for (int again = 0; again < 3; ++again) {
+        ImGui::NewFrame();
+        paint(ImGui::GetBackgroundDrawList());
+        ImGui::Render();
+        renderer_->LimitTo({});
+        renderer_->Render(ImGui::GetDrawData(), kWidth, kHeight);
+        renderer_->Unlimited();
+    }
+    std::vector<uint8_t> after(once.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, after.data());
+    EXPECT_TRUE(after == once) << "the kept frame was painted over";
+}
+
 }  // namespace
 }  // namespace vr::app
