@@ -34,10 +34,6 @@ TextAlign Mirror(TextAlign a) {
     return a == TextAlign::Left ? TextAlign::Right : a == TextAlign::Right ? TextAlign::Left : a;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 }  // namespace
 
 std::string_view AimCaption::ToolName(Features f) {
@@ -139,7 +135,7 @@ bool AimCaption::Covers(const Rect& words) const {
     for (const Ref<GameObject>& other : keepClearOf) {
         if (!other || !other->activeInHierarchy()) continue;
         auto* r = other->GetComponent<RectTransform>();
-        if (r && r->laidOut() && Overlap(words, r->screenRect())) return true;
+        if (r && r->laidOut() && words.Overlaps(r->screenRect())) return true;
     }
     return false;
 }

@@ -22,6 +22,10 @@ struct Rect {
     float height() const { return max.y - min.y; }
     bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
     bool Empty() const { return width() <= 0 || height() <= 0; }
+    // Share some area (touching edges do not count).
+    bool Overlaps(const Rect& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
     bool operator==(const Rect&) const = default;
 };
 

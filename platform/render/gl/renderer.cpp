@@ -394,6 +394,7 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
         passRanges_.push_back(parts_.ranges().size());
     }
     if (!parts_.indices().empty()) Upload(parts_);
+    glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
     glEnable(GL_SCISSOR_TEST);
     size_t range = 0;
     for (size_t i = 0; i < drawn_.rects.size(); ++i) {
@@ -401,7 +402,6 @@ void Renderer::DrawDamaged(const RenderScene& scene, const Mat4& view, const Mat
         glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
         // What was under a moving shape may have been sky: it is drawn in every box, behind, over
         // the fog colour it shows below the dome.
-        glClearColor(scene.look.fogColor.x, scene.look.fogColor.y, scene.look.fogColor.z, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         BeginShapes(scene, viewProj);
         glBindVertexArray(geometryVao_);

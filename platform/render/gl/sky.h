@@ -25,7 +25,9 @@ public:
     bool Init(std::string& error);
     void Release();
 
-    // Draws at the far plane with depth test LEQUAL (what is already drawn stays in front).
+    // Draws at the far plane with depth test LEQUAL (what is already drawn stays in front). The
+    // dome stops below the horizon where the sky has turned to the fog colour: clear to
+    // `look.fogColor` first.
     // `view` and `proj` are the camera's; only the rotation of the view is used. Returns draw calls.
     // With `query` (an occlusion query name), the dome's passing samples are counted into it.
     // `window`, x0 y0 x1 y1 in normalised device coordinates, is the part of the screen drawn (a

@@ -113,10 +113,6 @@ TEST(AimCaption, OnATouchScreenOnlyTheNameShows) {
     EXPECT_EQ(Caption(scene), "Razor");
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // The words as they stand now, and whether they cover `hint`.
 struct Placed {
     Rect words;
@@ -128,7 +124,7 @@ Placed WordsAgainst(GameObject* captionObject, GameObject* hint) {
                                     captionObject->GetComponent<Text>()->align};
     const Rect words = AimCaption::WordsAt(*rect, *captionObject->GetComponent<Text>(), now);
     const Rect other = hint->GetComponent<RectTransform>()->screenRect();
-    return {words, Overlap(words, other)};
+    return {words, words.Overlaps(other)};
 }
 
 // At 1280x800 the scanner hint's bubble sits level with the crosshair while the guard aims at the
