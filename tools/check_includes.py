@@ -27,7 +27,7 @@ FOLDERS = [
 # What each library links directly.
 LINKS = {
     "core": [], "tween": ["core"], "scene": ["core"], "prefs": ["core"],
-    "physics": ["core", "scene"], "animation": ["core", "scene"], "audio": ["core", "scene"],
+    "physics": ["core", "scene"], "animation": ["core", "scene", "render"], "audio": ["core", "scene"],
     "ui": ["core", "scene"], "render": ["core", "scene"], "services": ["core", "scene", "ui"],
     "render_gl": ["render", "core", "ui"], "input": ["core", "ui", "physics", "prefs"],
     "game": ["core", "tween", "scene", "prefs", "physics", "animation", "audio", "ui", "services",

@@ -14,6 +14,7 @@
 #include "app/window/kept_back_buffer.h"
 #include "app/window/ui_gl_renderer.h"
 #include "app/window/ui_painter.h"
+#include "platform/animation/animation_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
@@ -86,6 +87,8 @@ void WindowGame::HandleEvents() {
 
 void WindowGame::Steps(int count) {
     if (ui_) ui_->SetScreenSize(ScreenSize().x, ScreenSize().y);
+    if (auto* animation = world_.GetSystem<AnimationSystem>())
+        animation->SetViewAspect(ScreenSize().x / std::max(ScreenSize().y, 1.0f));
     UpdateCapture();
     windowSettings_.Update(world_);
     for (int i = 0; i < count && !quit; ++i) {

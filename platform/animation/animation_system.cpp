@@ -24,12 +24,28 @@ void AnimationSystem::Add(Animator* animator) {
         animators_.push_back(animator);
 }
 
-void AnimationSystem::Update(World&, float dt) {
+void AnimationSystem::Update(World& world, float dt) {
+    PassOver(world, false, dt);
+}
+
+void AnimationSystem::LateUpdate(World& world, float dt) {
+    // Only a camera that moved since Update can have brought a hidden animator into sight.
+    if (anyOwed_ && view_.Look(world, aspect_)) PassOver(world, true, dt);
+}
+
+void AnimationSystem::PassOver(World& world, bool late, float dt) {
+    if (!late) view_.Look(world, aspect_);
     updating_ = true;
+    anyOwed_ = false;
     // Events may add or destroy animators while we go: index, and re-read the size.
     for (size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
-        if (a && a->IsAlive() && a->isActiveAndEnabled()) a->Update(dt);
+        if (!a || !a->IsAlive() || !a->isActiveAndEnabled()) continue;
+        if (!late)
+            a->Update(dt, view_);
+        else
+            a->PoseIfSeen(view_);
+        anyOwed_ = anyOwed_ || a->poseOwed();
     }
     updating_ = false;
     animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/animation/animation_library.h"
+#include "platform/animation/animator_view.h"
 #include "platform/core/system.h"
 #include "platform/scene/content_library.h"
 
@@ -26,10 +27,19 @@ public:
     void Add(Animator* animator);
     const std::vector<Animator*>& animators() const { return animators_; }
 
+    // The drawing screen's width over height, for animators that stop posing out of sight.
+    void SetViewAspect(float aspect) { aspect_ = aspect > 0 ? aspect : aspect_; }
+
     void Update(World& world, float dt) override;
+    // Poses the animators that were out of sight at Update and came into it as the camera moved.
+    void LateUpdate(World& world, float dt) override;
     void OnComponentDestroyed(Component* c) override;
 
 private:
+    void PassOver(World& world, bool late, float dt);
+    float aspect_ = 16.0f / 9.0f;
+    AnimatorView view_;
+    bool anyOwed_ = false;
     AnimationLibrary library_;
     std::vector<Animator*> animators_;  // null slots are dropped after each pass
     bool updating_ = false;

@@ -14,6 +14,16 @@
 
 namespace vr {
 
+class AnimatorView;
+
+// CullUpdateTransforms: while the drawing camera cannot see anything the animator could pose, time,
+// transitions and events go on but no transform is written (a pedestrian behind the guard).
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms };
+template <>
+struct EnumNames<AnimatorCullingMode> {
+    static constexpr std::array<std::string_view, 2> names{"AlwaysAnimate", "CullUpdateTransforms"};
+};
+
 struct AnimatorStateInfo {
     std::string name;
     float normalizedTime = 0;  // keeps counting past 1: 2.5 is half-way through the third loop
@@ -29,6 +39,7 @@ public:
     std::string controller;       // name of a loaded controller
     bool applyRootMotion = true;  // off: the object's own track ("") leaves its position and rotation alone
     float speed = 1;              // multiplies every state's speed; negative counts as 0
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
     void Awake() override;
 
@@ -58,6 +69,14 @@ public:
     // Advances by `deltaTime` game seconds now (0 applies a pending Play or transition at once).
     using Component::Update;
     void Update(float deltaTime);
+    // The system's step: as Update, but a culling animator the view cannot see leaves its
+    // transforms for PoseIfSeen, once the camera has moved for the frame.
+    void Update(float deltaTime, const AnimatorView& view);
+    void PoseIfSeen(const AnimatorView& view);
+    bool poseOwed() const { return poseOwed_; }
+    // Where every pose of the controller stays: a sphere about this object's origin, in its own
+    // units (radius 0 until bound, and while the animator moves its own object, as it never culls).
+    float poseReach() const { return poseReach_; }
     // Freezes the current pose; Play, CrossFade and Rebind start playback again.
     void StopPlayback();
     bool isStopped() const { return stopped_; }
@@ -71,6 +90,7 @@ public:
         v("controller", c.controller);
         v("applyRootMotion", c.applyRootMotion);
         v("speed", c.speed);
+        v("cullingMode", c.cullingMode);
     }
     template <class M>
     static void Methods(M& m) {
@@ -137,6 +157,7 @@ private:
     std::string Describe() const;
 
     // animator_playback.cpp
+    void Evaluate(float deltaTime, const AnimatorView* view);
     void AdvanceLayer(size_t layer, double dt, std::vector<Fired>& fired);
     void AdvanceState(const AnimatorLayer& def, StatePlay& play, double dt, std::vector<Fired>& fired);
     bool TryTransitions(size_t layer, std::vector<Fired>& fired);
@@ -146,6 +167,9 @@ private:
 
     // animator_pose.cpp
     void BindTransforms();
+    // animator_culling.cpp
+    void MeasureReach();
+    bool Hidden(const AnimatorView& view) const;
     // A clip's channels as bound to this animator's transforms. Channels whose keys fall at the same
     // times share a group, so each sample finds its place among those times once for all of them.
     struct KeyGroup {
@@ -200,6 +224,9 @@ private:
     std::vector<ClipBinding> clipBindings_;
     Pose bindPose_, base_, incoming_;
     bool poseValid_ = false;  // base_ holds the pose the layers' PosedFrom describe
+    bool poseOwed_ = false;   // advanced while hidden: the transforms lag the state
+    float poseReach_ = 0;
+    uint8_t rootChannels_ = 0;  // what the clips animate on this object itself
     std::set<std::string> warned_;
 };
 

@@ -13,13 +13,22 @@ constexpr double kEps = 1e-5;
 }  // namespace
 
 void Animator::Update(float deltaTime) {
+    Evaluate(deltaTime, nullptr);
+}
+
+void Animator::Update(float deltaTime, const AnimatorView& view) {
+    Evaluate(deltaTime, &view);
+}
+
+void Animator::Evaluate(float deltaTime, const AnimatorView* view) {
     if (inUpdate_) return;  // an event asked for it: the running evaluation covers it
     if (!EnsureBound() || stopped_) return;
     inUpdate_ = true;
     const double dt = std::max(0.0f, deltaTime) * std::max(0.0f, speed);
     std::vector<Fired> fired;
     for (size_t l = 0; l < layers_.size(); ++l) AdvanceLayer(l, dt, fired);
-    ApplyPose();
+    poseOwed_ = view && Hidden(*view);
+    if (!poseOwed_) ApplyPose();
     inUpdate_ = false;
     if (fired.empty()) return;
     auto keep = asset_;  // events may rebind to another controller

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
@@ -106,10 +107,6 @@ RaycastHit ToHit(const Candidate& c, Vec3 origin, const Cast& cast) {
     return h;
 }
 
-bool SameBits(Vec3 a, Vec3 b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // Whether the segment from `from` along `dir` for `length` metres passes through the box.
 bool Crosses(const detail::MovedBoxes::Box& box, Vec3 from, Vec3 dir, float length) {
     float near = 0, far = length;
@@ -135,8 +132,8 @@ detail::RayMemo* Recall(detail::PhysicsWorld& w, Vec3 origin, Vec3 direction, fl
     const detail::MovedBoxes& moved = w.moved;
     for (detail::RayMemo& m : w.memos) {
         if (m.epoch != moved.epoch || m.mask != mask || m.triggers != triggers ||
-            std::memcmp(&m.maxDistance, &maxDistance, sizeof maxDistance) != 0 ||
-            !SameBits(m.origin, origin) || !SameBits(m.direction, direction) || m.seen < moved.base)
+            !SameBits(m.maxDistance, maxDistance) || !SameBits(m.origin, origin) ||
+            !SameBits(m.direction, direction) || m.seen < moved.base)
             continue;
         for (uint64_t i = m.seen; i < moved.End(); ++i) {
             const detail::MovedBoxes::Box& box = moved.boxes[i - moved.base];

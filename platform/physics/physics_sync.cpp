@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics_world.h"
 
@@ -42,13 +43,9 @@ bool FreezesRotation(RigidbodyConstraints c) {
     return c == RigidbodyConstraints::FreezeRotation || c == RigidbodyConstraints::FreezeAll;
 }
 
-bool SameBits(const void* a, const void* b, size_t n) {
-    return std::memcmp(a, b, n) == 0;
-}
-
 bool SameDesc(const ShapeSpec& a, const ShapeSpec& b) {
-    return a.kind == b.kind && a.axis == b.axis && SameBits(&a.size, &b.size, sizeof a.size) &&
-           SameBits(&a.radius, &b.radius, sizeof a.radius) && SameBits(&a.height, &b.height, sizeof a.height);
+    return a.kind == b.kind && a.axis == b.axis && SameBits(a.size, b.size) && SameBits(a.radius, b.radius) &&
+           SameBits(a.height, b.height);
 }
 
 }  // namespace
@@ -58,9 +55,8 @@ bool PoseChain::Matches(const Transform* t) const {
     for (; t; t = t->parent(), ++i) {
         if (i == links_.size()) return false;
         const Link& l = links_[i];
-        if (l.transform != t || !SameBits(&l.position, &t->localPosition, sizeof l.position) ||
-            !SameBits(&l.rotation, &t->localRotation, sizeof l.rotation) ||
-            !SameBits(&l.scale, &t->localScale, sizeof l.scale))
+        if (l.transform != t || !SameBits(l.position, t->localPosition) ||
+            !SameBits(l.rotation, t->localRotation) || !SameBits(l.scale, t->localScale))
             return false;
     }
     return i == links_.size();
@@ -272,7 +268,7 @@ static void SyncBody(PhysicsWorld& w, BodyRec& b, bool stepNext) {
         partsStay = c.shapeSame && k.on == t && c.collider->transform() == t;
         if (partsStay) {
             const Vec3 scale = t->lossyScale();
-            partsStay = SameBits(&k.scale, &scale, sizeof scale);
+            partsStay = SameBits(k.scale, scale);
         }
     }
     if (!(still && same) && !partsStay) {
@@ -359,7 +355,7 @@ void PhysicsWorld::Sync(bool stepNext) {
             c.bodyGeneration = bodyGeneration;
         }
         const ShapeSpec desc = col.ShapeDesc();
-        c.shapeSame = SameDesc(desc, c.desc) && SameBits(&col.center, &c.center, sizeof c.center);
+        c.shapeSame = SameDesc(desc, c.desc) && SameBits(col.center, c.center);
         c.unchanged = !shifted && c.shapeSame;
         if (!c.unchanged) {
             c.chain.Capture(t);
@@ -436,7 +432,7 @@ bool Still(const ColliderRec& c, uint64_t bodyGeneration) {
         return false;
     if (!c.chain.Matches(col.transform())) return false;
     const ShapeSpec desc = col.ShapeDesc();
-    if (!SameDesc(desc, c.desc) || !SameBits(&col.center, &c.center, sizeof c.center)) return false;
+    if (!SameDesc(desc, c.desc) || !SameBits(col.center, c.center)) return false;
     return c.owner || (c.object && c.group == (c.attached ? kBodyGroup : kStaticGroup));
 }
 

@@ -31,6 +31,13 @@ Camera* Camera::Main() {
     return best;
 }
 
+Camera* Camera::MainOf(const World& world) {
+    Camera* best = nullptr;
+    for (Camera* c : Enabled())
+        if (&c->world() == &world && c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
+    return best;
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = gameObject()->transform();
     // World to camera space, then flip Z so that the left-handed +Z forward becomes GL's -Z.

@@ -5,6 +5,8 @@
 
 namespace vr {
 
+class World;
+
 struct Ray {
     Vec3 origin;
     Vec3 direction;  // unit length
@@ -28,6 +30,8 @@ public:
 
     // The camera that draws: active, enabled, highest depth (latest wins ties); nullptr if none.
     static Camera* Main();
+    // The same choice among one world's cameras.
+    static Camera* MainOf(const World& world);
 
     void OnEnable() override;
     void OnDisable() override;

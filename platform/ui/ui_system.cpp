@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -130,7 +131,7 @@ void UISystem::Layout() {
         }
         // Most frames nothing in the UI moves: a node whose inputs and parent are as last time
         // keeps its rectangle.
-        const bool moved = fresh || (!isRoot && moved_[p]) || std::memcmp(&in, &step.last, sizeof in) != 0;
+        const bool moved = fresh || (!isRoot && moved_[p]) || !SameBits(in, step.last);
         moved_[i] = moved;
         if (moved) {
             step.last = in;

@@ -197,7 +197,7 @@ def customer(index, look):
         {"type": "CapsuleCollider", "radius": r(0.26 * look.width + look.belly * 0.5), "height": 2.0,
          "center": [0, 1.0, 0]},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-        {"type": "Animator", "controller": "Customer"},
+        {"type": "Animator", "controller": "Customer", "cullingMode": "CullUpdateTransforms"},
         comp,
     ], children=[body(look)] + scan)
     inherit_layer(root)

@@ -253,7 +253,8 @@ def road_height(z_rel):
 def pedestrian(index, lk):
     figure = strip_props(body(lk))
     walker = obj("Walker", scale=[lk.height] * 3, components=[
-        {"type": "Animator", "controller": "PedestrianWalk", "applyRootMotion": False}], children=[figure])
+        {"type": "Animator", "controller": "PedestrianWalk", "applyRootMotion": False,
+         "cullingMode": "CullUpdateTransforms"}], children=[figure])
     root = obj("Pedestrian_%d" % index, layer=LAYER_STREET, components=[
         {"type": "Animator", "controller": "PedestrianRoute_%d" % index},
         {"type": "RestartAnimationOnEnable"},
