@@ -75,8 +75,8 @@ public:
     void PoseIfSeen(const AnimatorView& view);
     bool poseOwed() const { return poseOwed_; }
     // Where every pose of the controller stays: a sphere about this object's origin, in its own
-    // units (radius 0 until bound, and while the animator moves its own object, as it never culls).
-    float poseReach() const { return poseReach_; }
+    // units (0 without shapes to pose). Measured when bound, for animators that cull.
+    float poseReach();
     // Freezes the current pose; Play, CrossFade and Rebind start playback again.
     void StopPlayback();
     bool isStopped() const { return stopped_; }
@@ -169,7 +169,7 @@ private:
     void BindTransforms();
     // animator_culling.cpp
     void MeasureReach();
-    bool Hidden(const AnimatorView& view) const;
+    bool Hidden(const AnimatorView& view);
     // A clip's channels as bound to this animator's transforms. Channels whose keys fall at the same
     // times share a group, so each sample finds its place among those times once for all of them.
     struct KeyGroup {
@@ -227,6 +227,7 @@ private:
     bool poseOwed_ = false;   // advanced while hidden: the transforms lag the state
     float poseReach_ = 0;
     uint8_t rootChannels_ = 0;  // what the clips animate on this object itself
+    bool reachMeasured_ = false;
     std::set<std::string> warned_;
 };
 

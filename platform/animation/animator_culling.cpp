@@ -20,7 +20,13 @@ constexpr float kReachShare = 1.1f;
 
 }  // namespace
 
+float Animator::poseReach() {
+    if (EnsureBound() && !reachMeasured_) MeasureReach();
+    return poseReach_;
+}
+
 void Animator::MeasureReach() {
+    reachMeasured_ = true;
     poseReach_ = 0;
     rootChannels_ = 0;
     // For each transform a clip can move: the farthest its position and the largest its scale can
@@ -66,9 +72,10 @@ void Animator::MeasureReach() {
     }
 }
 
-bool Animator::Hidden(const AnimatorView& view) const {
-    if (cullingMode != AnimatorCullingMode::CullUpdateTransforms || poseReach_ <= 0 || !view.active())
-        return false;
+bool Animator::Hidden(const AnimatorView& view) {
+    if (cullingMode != AnimatorCullingMode::CullUpdateTransforms || !view.active()) return false;
+    if (!reachMeasured_) MeasureReach();
+    if (poseReach_ <= 0) return false;
     // An animator that moves its own object must go on moving it.
     if ((rootChannels_ & kScale) || ((rootChannels_ & (kPosition | kRotation)) && applyRootMotion))
         return false;

@@ -64,7 +64,7 @@ void Animator::BindTransforms() {
             writes_.push_back({bindings_[i].object, static_cast<uint32_t>(i), bindings_[i].channels,
                                bindings_[i].path.empty()});
     poseValid_ = false;
-    MeasureReach();
+    reachMeasured_ = false;
 }
 
 namespace {

@@ -22,7 +22,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_) owner_->world().NoteStructureChange();
+    if (owner_) owner_->world().NoteStructureChange(owner_);
     if (!owner_ || !owner_->activeInHierarchy() || !awakened_ || destroyQueued_) return;
     if (on) {
         enabledFired_ = true;

@@ -35,7 +35,7 @@ void GameObject::OnHierarchyChanged(bool /*wasActive*/) {
 }
 
 void GameObject::RefreshActive(bool fireHooks) {
-    world_->NoteStructureChange();
+    world_->NoteStructureChange(this);
     Transform* p = transform_.parent();
     bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (now != activeInHierarchy_) {

@@ -78,6 +78,10 @@ public:
     // Slash path from the root, e.g. "Street/WaitingArea".
     std::string Path() const;
 
+    // On a root: the world's structure version when an object in this hierarchy last came, went,
+    // moved in the tree, turned on or off, or gained or lost a component.
+    uint64_t treeVersion() const { return treeVersion_; }
+
 private:
     friend class Transform;
     friend class World;
@@ -93,6 +97,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    uint64_t treeVersion_ = 0;
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 
 namespace vr {
 
@@ -65,6 +66,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
+    owner_->world().NoteStructureChange(owner_);  // the tree it leaves
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

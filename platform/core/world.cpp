@@ -44,15 +44,23 @@ World* World::Current() {
     return g_current;
 }
 
+void World::NoteStructureChange(GameObject* at) {
+    ++structureVersion_;
+    if (!at) return;
+    Transform* t = &at->transform_;
+    while (t->parent_) t = t->parent_;
+    t->owner_->treeVersion_ = structureVersion_;
+}
+
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
-    ++structureVersion_;
     GameObject* go = objects_.back().get();
     if (parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     }
+    NoteStructureChange(go);
     if (loadBatch_ > 0) batchObjects_.push_back(go);
     return go;
 }
@@ -61,7 +69,7 @@ void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     componentHooks_.push_back(c->frameHooks_);
     ++componentsVersion_;
-    ++structureVersion_;
+    NoteStructureChange(c->owner_);
 }
 
 void World::QueueStart(Component* c) {
@@ -79,6 +87,7 @@ void World::EndLoadBatch() {
     std::vector<GameObject*> batch;
     batch.swap(batchObjects_);
     ++structureVersion_;
+    for (GameObject* go : batch) NoteStructureChange(go);
     // Cached activity was computed while hooks were held back; refresh it, then wake in creation order.
     for (GameObject* go : batch) {
         Transform* p = go->transform_.parent();
@@ -93,12 +102,13 @@ void World::EndLoadBatch() {
 
 void World::Destroy(Object* obj) {
     if (!obj || !obj->IsAlive()) return;
-    ++structureVersion_;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        NoteStructureChange(go);
         if (go->destroyQueued_) return;
         go->destroyQueued_ = true;
         destroyObjects_.push_back(go);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        NoteStructureChange(c->owner_);
         if (c->destroyQueued_) return;
         c->destroyQueued_ = true;
         destroyComponents_.push_back(c);
@@ -126,7 +136,7 @@ void World::DestroyImmediate(GameObject* obj) {
 }
 
 void World::ReleaseComponent(Component* c) {
-    ++structureVersion_;
+    NoteStructureChange(c->owner_);
     for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->OnComponentDestroyed(c);
     scheduler_.CancelAll(c);
     routines_.StopAll(c);
@@ -162,7 +172,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(GameObject* obj) {
     if (!obj->IsAlive()) return;
-    ++structureVersion_;
+    NoteStructureChange(obj);
     obj->destroyQueued_ = true;
     // Children first go down with their parent; hooks see the object still in place.
     for (auto& c : obj->components_) {

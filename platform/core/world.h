@@ -115,7 +115,8 @@ public:
     // off or queued for destruction, or a component added, enabled, disabled, queued or removed.
     // Caches of what hangs where (the UI's layout order) key on it.
     uint64_t structureVersion() const { return structureVersion_; }
-    void NoteStructureChange() { ++structureVersion_; }
+    // Something changed in the tree at this object: bumps the version, also on its root.
+    void NoteStructureChange(GameObject* at);
 
 private:
     friend class GameObject;

@@ -10,17 +10,24 @@ std::vector<Canvas*>& EnabledList() {
     static std::vector<Canvas*> list;
     return list;
 }
+uint64_t g_enabledVersion = 0;
 }  // namespace
 
 const std::vector<Canvas*>& Canvas::Enabled() {
     return EnabledList();
 }
 
+uint64_t Canvas::EnabledVersion() {
+    return g_enabledVersion;
+}
+
 void Canvas::OnEnable() {
+    ++g_enabledVersion;
     EnabledList().push_back(this);
 }
 
 void Canvas::OnDisable() {
+    ++g_enabledVersion;
     auto& v = EnabledList();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Root of a UI tree: lays its children out on a reference resolution scaled to the screen.
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // Enabled canvases in the order they were enabled, kept so that laying out the UI each
     // frame does not have to search every object of the scene.
     static const std::vector<Canvas*>& Enabled();
+    // Changes whenever a canvas is enabled or disabled.
+    static uint64_t EnabledVersion();
     void OnEnable() override;
     void OnDisable() override;
 

@@ -63,10 +63,25 @@ void UISystem::CollectRoots(std::vector<Canvas*>& roots) const {
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
+namespace {
+
+GameObject* TreeOf(GameObject* go) {
+    Transform* t = &go->transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject();
+}
+
+}  // namespace
+
 bool UISystem::PlanIsCurrent() const {
-    // Every way a root canvas can come, go or move in the tree changes the structure version, so
+    // A root canvas that comes or goes is enabled or disabled; one that moves in the tree, or is
+    // destroyed, changes the version of the tree it was in. So while the trees stand as they were,
     // the canvases are still there to read; only their sort order is a plain field.
-    if (planKey_.world != world_ || planKey_.structure != world_->structureVersion()) return false;
+    if (planKey_.world != world_ || planKey_.canvases != Canvas::EnabledVersion()) return false;
+    for (size_t i = 0; i < planKey_.trees.size(); ++i) {
+        const GameObject* tree = planKey_.trees[i].Get();
+        if (!tree || tree->treeVersion() != planKey_.treeVersions[i]) return false;
+    }
     for (size_t i = 0; i < roots_.size(); ++i)
         if (roots_[i]->sortOrder != planKey_.sortOrders[i]) return false;
     return true;
@@ -76,10 +91,15 @@ void UISystem::BuildPlan() {
     plan_.clear();
     CollectRoots(roots_);
     planKey_.world = world_;
-    planKey_.structure = world_->structureVersion();
+    planKey_.canvases = Canvas::EnabledVersion();
     planKey_.sortOrders.clear();
+    planKey_.trees.clear();
+    planKey_.treeVersions.clear();
     for (Canvas* c : roots_) {
         planKey_.sortOrders.push_back(c->sortOrder);
+        GameObject* tree = TreeOf(c->gameObject());
+        planKey_.trees.emplace_back(tree);
+        planKey_.treeVersions.push_back(tree->treeVersion());
         Plan(c->gameObject(), c->gameObject(), c, -1);
     }
 }

@@ -93,7 +93,8 @@ private:
     };
 
     // The order Layout walks, with each node's components looked up once: rebuilt only when the
-    // tree's shape or the root canvases change, so a quiet frame only does the arithmetic.
+    // shape of a tree under a root canvas or the root canvases change, so a quiet frame only does
+    // the arithmetic.
     // What a node's rectangle is worked out from, besides its parent's; compared bit for bit. A root
     // canvas keeps the screen size in sizeDelta and its scale in scale.
     struct Inputs {
@@ -110,11 +111,14 @@ private:
         Button* button;
         int parent;  // index into plan_, -1 for a root canvas
     };
+    // What the plan was made from: the root canvases, and the version of each tree that holds one
+    // (a change elsewhere in the world leaves the UI's plan alone).
     struct PlanKey {
         const World* world = nullptr;
-        uint64_t structure = ~uint64_t{0};
+        uint64_t canvases = ~uint64_t{0};
         std::vector<int> sortOrders;
-        bool operator==(const PlanKey&) const = default;
+        std::vector<Ref<GameObject>> trees;
+        std::vector<uint64_t> treeVersions;
     };
     void CollectRoots(std::vector<Canvas*>& roots) const;
     bool PlanIsCurrent() const;

@@ -61,6 +61,9 @@ struct Tree {
         second = top->AddComponent<Canvas>();
         second->sortOrder = 1;
         over = Box("Over", {150, 150}, {300, 300}, top);
+        // A tree with no canvas: nothing in it is drawn until it is brought under one.
+        street = world.CreateObject("Street");
+        sign = Box("Sign", {600, 100}, {120, 120}, street);
         ui->SetScreenSize(1280, 720);
     }
     GameObject* Box(const std::string& name, Vec2 pos, Vec2 size, GameObject* parent) {
@@ -83,6 +86,8 @@ struct Tree {
     GameObject* hidden = nullptr;
     Canvas* second = nullptr;
     GameObject* over = nullptr;
+    GameObject* street = nullptr;
+    GameObject* sign = nullptr;
     int clicks = 0;
 };
 
@@ -128,6 +133,20 @@ TEST(LayoutCache, AfterAnyChangeTheLayoutIsWhatAFreshOneGives) {
         {"a RectTransform queued for destruction",
          [](Tree& t) { t.world.Destroy(t.corner->GetComponent<RectTransform>()); }},
         {"a box destroyed", [](Tree& t) { t.world.DestroyImmediate(t.corner); }},
+        {"a box brought in from a tree without a canvas",
+         [](Tree& t) { t.sign->transform().SetParent(&t.panel->transform(), false); }},
+        {"a box taken out to a tree without a canvas",
+         [](Tree& t) { t.leaf->transform().SetParent(&t.street->transform(), false); }},
+        {"a change in a tree without a canvas",
+         [](Tree& t) {
+             t.sign->SetActive(false);
+             t.world.CreateObject("Lamp", &t.street->transform());
+         }},
+        {"the top canvas moved under the first",
+         [](Tree& t) { t.second->transform()->SetParent(&t.panel->transform(), false); }},
+        {"a canvas made in the tree that had none",
+         [](Tree& t) { t.street->AddComponent<Canvas>()->sortOrder = 2; }},
+        {"the top canvas' tree destroyed", [](Tree& t) { t.world.DestroyImmediate(t.second->gameObject()); }},
         {"the canvases swap order", [](Tree& t) { t.second->sortOrder = -1; }},
         {"the top canvas disabled", [](Tree& t) { t.second->SetEnabled(false); }},
         {"the screen resized", [](Tree& t) { t.ui->SetScreenSize(1080, 1920); }},
