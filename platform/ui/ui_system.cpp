@@ -111,6 +111,7 @@ void UISystem::Plan(GameObject* go, GameObject* root, Canvas* canvas, int parent
     step.root = root;
     step.canvas = canvas;
     step.rect = go->GetComponent<RectTransform>();
+    step.scale = &go->transform().localScale;
     step.panel = go->GetComponent<PanelAnimator>();
     step.button = go->GetComponent<Button>();
     step.parent = parent;
@@ -137,24 +138,33 @@ void UISystem::Layout() {
         Step& step = plan_[i];
         const bool isRoot = step.parent < 0;
         const auto p = static_cast<size_t>(isRoot ? 0 : step.parent);
-        Inputs in;
         float rootScale = 1;
+        // Most frames nothing in the UI moves: a node whose inputs and parent are as last time
+        // keeps its rectangle. The inputs are read in place, and copied only when they changed.
+        Inputs& last = step.last;
+        bool same = true;
         if (isRoot) {
             rootScale = ScaleOf(*step.canvas);
-            in.sizeDelta = screen_;  // see Inputs
-            in.scale = {rootScale, rootScale};
+            const Vec2 scale{rootScale, rootScale};
+            same = SameBits(last.sizeDelta, screen_) && SameBits(last.scale, scale);
+            if (!same || fresh) {
+                last = Inputs{};
+                last.sizeDelta = screen_;  // see Inputs
+                last.scale = scale;
+            }
         } else if (step.rect) {
             const RectTransform& rt = *step.rect;
-            const Vec3& scale = step.object->transform().localScale;
-            in = {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta};
-            in.scale = {scale.x, scale.y};
+            const Vec2 scale{step.scale->x, step.scale->y};
+            same = SameBits(rt.anchoredPosition, last.anchoredPosition) &&
+                   SameBits(rt.sizeDelta, last.sizeDelta) && SameBits(rt.anchorMin, last.anchorMin) &&
+                   SameBits(rt.anchorMax, last.anchorMax) && SameBits(rt.pivot, last.pivot) &&
+                   SameBits(scale, last.scale);
+            if (!same || fresh)
+                last = {rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, scale};
         }
-        // Most frames nothing in the UI moves: a node whose inputs and parent are as last time
-        // keeps its rectangle.
-        const bool moved = fresh || (!isRoot && moved_[p]) || !SameBits(in, step.last);
+        const bool moved = fresh || (!isRoot && moved_[p]) || !same;
         moved_[i] = moved;
         if (moved) {
-            step.last = in;
             Rect local;
             UiFrame frame;
             if (isRoot) {
@@ -170,9 +180,9 @@ void UISystem::Layout() {
                     local = step.rect->LocalRectIn(local);
                     Vec2 pivotPos = local.min + local.size() * step.rect->pivot;
                     // Scale about the pivot, inside the parent's mapping.
-                    frame.scale = parentFrame.scale * in.scale;
+                    frame.scale = parentFrame.scale * last.scale;
                     frame.offset =
-                        parentFrame.offset + parentFrame.scale * pivotPos * (Vec2{1, 1} - in.scale);
+                        parentFrame.offset + parentFrame.scale * pivotPos * (Vec2{1, 1} - last.scale);
                 }
             }
             Vec2 a = frame.Apply(local.min), b = frame.Apply(local.max);

@@ -107,6 +107,7 @@ private:
         GameObject* root;
         Canvas* canvas;  // set on a root canvas' own node
         RectTransform* rect;
+        const Vec3* scale;  // the object's Transform.localScale
         PanelAnimator* panel;
         Button* button;
         int parent;  // index into plan_, -1 for a root canvas
