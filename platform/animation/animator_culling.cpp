@@ -1,5 +1,7 @@
 // How far an animator's poses can reach, and whether the drawing camera can see any of it.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_view.h"
