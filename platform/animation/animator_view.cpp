@@ -25,9 +25,7 @@ bool AnimatorView::Look(const World& world, float aspect) {
     active_ = camera != nullptr;
     if (!camera) return was;
     Eye eye;
-    eye.rotation = Quat{1, 0, 0, 0};
-    for (const Transform* x = &camera->gameObject()->transform(); x; x = x->parent())
-        eye.rotation = x->localRotation * eye.rotation;
+    eye.rotation = camera->transform()->rotation();
     float unused = 0;
     OriginAndReachScale(camera->gameObject()->transform(), eye.position, unused);
     eye.fieldOfView = camera->fieldOfView;

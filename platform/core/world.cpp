@@ -47,9 +47,7 @@ World* World::Current() {
 void World::NoteStructureChange(GameObject* at) {
     ++structureVersion_;
     if (!at) return;
-    Transform* t = &at->transform_;
-    while (t->parent_) t = t->parent_;
-    t->owner_->treeVersion_ = structureVersion_;
+    at->transform_.root()->owner_->treeVersion_ = structureVersion_;
 }
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {

@@ -24,18 +24,23 @@ void Camera::OnDisable() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-Camera* Camera::Main() {
+namespace {
+// Active, enabled, highest depth, the latest of equals; among one world's cameras when given one.
+Camera* Drawing(const World* world) {
     Camera* best = nullptr;
     for (Camera* c : Enabled())
-        if (c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
+        if ((!world || &c->world() == world) && c->isActiveAndEnabled() && (!best || c->depth >= best->depth))
+            best = c;
     return best;
+}
+}  // namespace
+
+Camera* Camera::Main() {
+    return Drawing(nullptr);
 }
 
 Camera* Camera::MainOf(const World& world) {
-    Camera* best = nullptr;
-    for (Camera* c : Enabled())
-        if (&c->world() == &world && c->isActiveAndEnabled() && (!best || c->depth >= best->depth)) best = c;
-    return best;
+    return Drawing(&world);
 }
 
 Mat4 Camera::ViewMatrix() const {

@@ -63,16 +63,6 @@ void UISystem::CollectRoots(std::vector<Canvas*>& roots) const {
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
-namespace {
-
-GameObject* TreeOf(GameObject* go) {
-    Transform* t = &go->transform();
-    while (t->parent()) t = t->parent();
-    return t->gameObject();
-}
-
-}  // namespace
-
 bool UISystem::PlanIsCurrent() const {
     // A root canvas that comes or goes is enabled or disabled; one that moves in the tree, or is
     // destroyed, changes the version of the tree it was in. So while the trees stand as they were,
@@ -97,7 +87,7 @@ void UISystem::BuildPlan() {
     planKey_.treeVersions.clear();
     for (Canvas* c : roots_) {
         planKey_.sortOrders.push_back(c->sortOrder);
-        GameObject* tree = TreeOf(c->gameObject());
+        GameObject* tree = c->gameObject()->transform().root()->gameObject();
         planKey_.trees.emplace_back(tree);
         planKey_.treeVersions.push_back(tree->treeVersion());
         Plan(c->gameObject(), c->gameObject(), c, -1);
